@@ -1,0 +1,16 @@
+#pragma once
+
+// Where the engine log's lines end up: the console, a file, or memory for tests.
+// A sink receives each line exactly as it was written, without a trailing newline.
+
+#include <string_view>
+
+namespace engine {
+
+class LogSink {
+  public:
+    virtual ~LogSink() = default;
+    virtual void line(std::string_view text) = 0;
+};
+
+} // namespace engine
