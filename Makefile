@@ -1,0 +1,53 @@
+# Smithyard: `make run` plays the shop headless, `make test` runs the tests.
+# Both install any missing Debian package first (as root), then configure and build.
+
+BUILD      ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+RUN_ARGS   ?=
+
+PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtweeny-dev \
+            librecast-dev libsqlite3-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev \
+            libbenchmark-dev sqlite3
+
+.PHONY: all deps configure build test run bench format clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = "0" ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
+	  else \
+	    echo "Missing Debian packages:$$missing"; \
+	    echo "Install them with: sudo apt-get install$$missing"; exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/smithyard ]; then $(BUILD)/smithyard run $(RUN_ARGS); \
+	else echo "smithyard run is not built yet"; exit 1; fi
+
+bench: build
+	@$(BUILD)/smithyard_bench
+
+format:
+	@clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+clean:
+	@rm -rf $(BUILD)

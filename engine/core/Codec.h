@@ -1,0 +1,195 @@
+#pragma once
+// Codec<V>: how a field of type V is read from content and copied when a template is spawned.
+// One specialisation per kind of field: numbers, bools, strings, vectors, colours, enums, references,
+// lists, scene events and records (plain structs that declare their own fields).
+#include "engine/core/CloneMap.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneEvent.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+template <class T>
+class Reflect;
+template <class T>
+const TypeInfo& typeInfoOf();
+
+template <class S>
+concept Record = !std::is_base_of_v<Component, S> && requires(Reflect<S>& r) { S::reflect(r); };
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(std::string_view s, E& e) {
+    { parseEnum(s, e) } -> std::same_as<bool>;
+};
+
+std::string jsonTypeName(const nlohmann::json& j);
+Vec3 readVec3(const nlohmann::json& j, LoadContext& ctx);
+Vec2 readVec2(const nlohmann::json& j, LoadContext& ctx);
+Color readColor(const nlohmann::json& j, LoadContext& ctx);
+Arg readArg(const nlohmann::json& j, LoadContext& ctx);
+Arg cloneArg(const Arg& a, CloneMap& map);
+void readSceneEvent(SceneEvent& out, const nlohmann::json& j, LoadContext& ctx);
+void cloneSceneEvent(SceneEvent& dst, const SceneEvent& src, CloneMap& map);
+Component* findComponentOfType(SceneObject& object, const TypeInfo& type);
+
+template <class V>
+struct Codec;
+
+template <class V>
+    requires(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>)
+struct Codec<V> {
+    static void load(V& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_number()) ctx.fail("expected a number, found " + jsonTypeName(j));
+        if constexpr (std::is_integral_v<V>) {
+            if (!j.is_number_integer() && !j.is_number_unsigned()) ctx.fail("expected a whole number");
+        }
+        out = j.get<V>();
+    }
+    static void clone(V& dst, const V& src, CloneMap&) { dst = src; }
+};
+
+template <>
+struct Codec<bool> {
+    static void load(bool& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.fail("expected true or false, found " + jsonTypeName(j));
+        out = j.get<bool>();
+    }
+    static void clone(bool& dst, const bool& src, CloneMap&) { dst = src; }
+};
+
+template <>
+struct Codec<std::string> {
+    static void load(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_string()) ctx.fail("expected a string, found " + jsonTypeName(j));
+        out = j.get<std::string>();
+    }
+    static void clone(std::string& dst, const std::string& src, CloneMap&) { dst = src; }
+};
+
+template <>
+struct Codec<Vec3> {
+    static void load(Vec3& out, const nlohmann::json& j, LoadContext& ctx) { out = readVec3(j, ctx); }
+    static void clone(Vec3& dst, const Vec3& src, CloneMap&) { dst = src; }
+};
+
+template <>
+struct Codec<Vec2> {
+    static void load(Vec2& out, const nlohmann::json& j, LoadContext& ctx) { out = readVec2(j, ctx); }
+    static void clone(Vec2& dst, const Vec2& src, CloneMap&) { dst = src; }
+};
+
+// Colours are Vec4 too; a Vec4 field is always read as a colour: [r, g, b, a] or "#rrggbb[aa]".
+template <>
+struct Codec<Color> {
+    static void load(Color& out, const nlohmann::json& j, LoadContext& ctx) { out = readColor(j, ctx); }
+    static void clone(Color& dst, const Color& src, CloneMap&) { dst = src; }
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+struct Codec<E> {
+    static void load(E& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_number_integer()) {
+            out = static_cast<E>(j.get<int>());
+            return;
+        }
+        if constexpr (NamedEnum<E>) {
+            if (j.is_string()) {
+                if (!parseEnum(j.get<std::string>(), out)) ctx.fail("unknown value \"" + j.get<std::string>() + "\"");
+                return;
+            }
+        }
+        ctx.fail("expected an enumeration value, found " + jsonTypeName(j));
+    }
+    static void clone(E& dst, const E& src, CloneMap&) { dst = src; }
+};
+
+template <class T>
+struct Codec<Ref<T>> {
+    static void load(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!j.is_string()) ctx.fail("expected a reference (an object path), found " + jsonTypeName(j));
+        SceneObject* object = ctx.resolve(j.get<std::string>());
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            out.reset(object);
+        } else if constexpr (std::is_same_v<T, Node>) {
+            out.reset(&object->node());
+        } else {
+            T* component = object->getComponent<T>();
+            if (!component)
+                ctx.fail("object \"" + j.get<std::string>() + "\" has no " + std::string(typeNameOf()) + " component");
+            out.reset(component);
+        }
+    }
+    static void clone(Ref<T>& dst, const Ref<T>& src, CloneMap& map) {
+        T* original = const_cast<T*>(src.raw());
+        if (!src.exists()) {
+            dst.reset();
+            return;
+        }
+        if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Node>) {
+            dst.reset(map.map(original));
+        } else {
+            dst.reset(static_cast<T*>(map.map(static_cast<Component*>(original))));
+        }
+    }
+
+private:
+    static const char* typeNameOf() {
+        if constexpr (requires { T::kTypeName; }) return T::kTypeName;
+        else return "matching";
+    }
+};
+
+template <class V>
+struct Codec<std::vector<V>> {
+    static void load(std::vector<V>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.fail("expected a list, found " + jsonTypeName(j));
+        out.clear();
+        out.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            PlaceGuard g(ctx, i);
+            Codec<V>::load(out[i], j[i], ctx);
+        }
+    }
+    static void clone(std::vector<V>& dst, const std::vector<V>& src, CloneMap& map) {
+        dst.clear();
+        dst.resize(src.size());
+        for (size_t i = 0; i < src.size(); ++i) Codec<V>::clone(dst[i], src[i], map);
+    }
+};
+
+template <>
+struct Codec<SceneEvent> {
+    static void load(SceneEvent& out, const nlohmann::json& j, LoadContext& ctx) { readSceneEvent(out, j, ctx); }
+    static void clone(SceneEvent& dst, const SceneEvent& src, CloneMap& map) { cloneSceneEvent(dst, src, map); }
+};
+
+// Reads the fields of a table-described object from a JSON object; unknown keys are errors.
+void loadFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadContext& ctx,
+                std::initializer_list<std::string_view> ignoredKeys = {});
+void cloneFields(const TypeInfo& info, void* dst, const void* src, CloneMap& map);
+
+template <Record S>
+struct Codec<S> {
+    static void load(S& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_object()) ctx.fail("expected an object, found " + jsonTypeName(j));
+        loadFields(typeInfoOf<S>(), &out, j, ctx);
+    }
+    static void clone(S& dst, const S& src, CloneMap& map) { cloneFields(typeInfoOf<S>(), &dst, &src, map); }
+};
+
+} // namespace engine

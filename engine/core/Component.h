@@ -1,0 +1,86 @@
+#pragma once
+// Component: a piece of behaviour or data on a scene object. The scene calls its hooks; the component
+// calls back into the scene for time, timed calls, routines, tweens, spawning and the services.
+#include "engine/core/Life.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Node;
+class SceneObject;
+class Scene;
+struct TypeInfo;
+
+class Component : public Living {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual const TypeInfo& typeInfo() const = 0;
+
+    SceneObject& object() const { return *object_; }
+    Node& node() const;
+    Scene& scene() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+
+    // Hooks.
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onFixedUpdate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTap() {}
+    virtual void onPointerDown() {}
+    virtual void onPointerUp() {}
+    virtual void onTriggerEnter(SceneObject& /*other*/) {}
+    virtual void onTriggerExit(SceneObject& /*other*/) {}
+
+    // Timed calls of this component's own registered methods, by name.
+    void invoke(std::string_view method, float delay);
+    void invokeRepeating(std::string_view method, float delay, float interval);
+    void cancelInvoke(std::string_view method);
+    void cancelInvoke(); // every pending call of this component
+    bool isInvoking(std::string_view method) const;
+
+    // Routines owned by this component.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // Frame clock.
+    double time() const;
+    float deltaTime() const;
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enabledHookOn_ = false; // onEnable has run without a matching onDisable
+};
+
+// Declares the glue every component type needs (in the class body); ENGINE_DEFINE_COMPONENT(Type) in the
+// source file builds its table from `static void reflect(engine::Reflect<Type>&)`, if it has one.
+#define ENGINE_COMPONENT(Type)                                                                               \
+public:                                                                                                      \
+    static constexpr const char* kTypeName = #Type;                                                          \
+    const ::engine::TypeInfo& typeInfo() const override;                                                     \
+                                                                                                             \
+private:
+
+#define ENGINE_DEFINE_COMPONENT(Type)                                                                        \
+    const ::engine::TypeInfo& Type::typeInfo() const { return ::engine::typeInfoOf<Type>(); }
+
+} // namespace engine

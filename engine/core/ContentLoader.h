@@ -1,0 +1,42 @@
+#pragma once
+// ContentLoader: builds a scene from JSON. The whole file is read before any component is told it was
+// created, so a bad file fails with one ContentError naming the place, and leaves no half-loaded scene.
+//
+// {
+//   "layers": ["Hover"],                                   extra layer names ("Default" and "UI" exist)
+//   "navigation": {"floors": [{"min": [x, z], "max": [x, z]}],
+//                  "obstacles": [{"center": [x, y, z], "halfExtents": [x, y, z]}], "agentRadius": 0.3},
+//   "templates": {"Popup/popup": OBJECT, ...},             stored trees, found by path or "template:PATH"
+//   "objects": [OBJECT, ...]
+// }
+// OBJECT: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
+//          "components": [{"type": "Counter", FIELD: VALUE, ...}], "children": [OBJECT, ...]}
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentError.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class Scene;
+struct SceneSettings;
+
+class ContentLoader {
+public:
+    explicit ContentLoader(const ComponentRegistry& registry) : registry_(registry) {}
+
+    // Adds the content to a scene that has no objects yet. On failure the scene must be thrown away.
+    void load(Scene& scene, const nlohmann::json& content) const;
+    std::unique_ptr<Scene> loadScene(const nlohmann::json& content, const SceneSettings& settings) const;
+    std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, const SceneSettings& settings) const;
+
+    static nlohmann::json readJsonFile(const std::filesystem::path& file); // ContentError when unreadable
+
+private:
+    const ComponentRegistry& registry_;
+};
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/core/Node.h"
+
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+LifeId Node::lifeId() const { return owner_->lifeId(); }
+
+Node* Node::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Node* Node::find(std::string_view name) const {
+    for (Node* c : children_)
+        if (c->object().name() == name) return c;
+    return nullptr;
+}
+
+int Node::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+bool Node::isDescendantOf(const Node& other) const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == &other) return true;
+    return false;
+}
+
+void Node::detachFromParent() {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    parent_ = nullptr;
+}
+
+void Node::setParent(Node* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->isDescendantOf(*this)) return; // would make a cycle
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    detachFromParent();
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+        for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+    }
+    owner_->hierarchyChanged();
+}
+
+Mat4 Node::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Node::position() const {
+    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Node::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world;
+}
+
+void Node::setRotation(Quat world) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Node: where a scene object is. Local placement relative to its parent, world placement derived,
+// and the ordered list of children the object owns.
+#include "engine/core/Life.h"
+#include "engine/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+class Node {
+public:
+    explicit Node(SceneObject& owner) : owner_(&owner) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    SceneObject& object() const { return *owner_; }
+    LifeId lifeId() const;
+
+    // Hierarchy.
+    Node* parent() const { return parent_; }
+    const std::vector<Node*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Node* child(int index) const;
+    Node* find(std::string_view name) const; // a direct child by name
+    int siblingIndex() const;
+    bool isDescendantOf(const Node& other) const;
+    // Keeps the world placement by default; with keepWorld false the local values stay as they were.
+    void setParent(Node* newParent, bool keepWorld = true);
+
+    // Local placement.
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEulerDegrees(degrees); }
+
+    // World placement.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
+    Vec3 lossyScale() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    void setEulerAngles(Vec3 degrees) { setRotation(quatFromEulerDegrees(degrees)); }
+
+    // Facing: the world direction of local +z. Setting it turns the node to look along it.
+    Vec3 forward() const { return rotation() * kForward; }
+    void setForward(Vec3 direction) { setRotation(lookRotation(direction)); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * kUp; }
+
+    Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+    Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    void detachFromParent();
+
+    SceneObject* owner_;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = identityRotation();
+    Vec3 localScale_{1.0f};
+};
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Routines: C++20 coroutines owned by a component. They wait for seconds, one frame, the end of the frame
+// or a condition, and end with their owner (destroyed or deactivated) or when stopped by their handle.
+//
+//     Routine SpawnUpgradedClerks(int val) {
+//         co_await nextFrame();
+//         for (int i = 0; i < val; ++i) { spawn(...); co_await seconds(0.5f); }
+//     }
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class RoutineScheduler;
+
+struct RoutineHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0; // 0: no routine
+    explicit operator bool() const { return generation != 0; }
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineScheduler* scheduler = nullptr;
+        uint32_t slot = 0;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    Handle release() { return std::exchange(handle_, {}); }
+
+private:
+    Handle handle_;
+};
+
+// What a routine can wait for.
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, Until, EndOfFrame };
+
+struct WaitRequest {
+    WaitKind kind = WaitKind::None;
+    double seconds = 0.0;
+    std::function<bool()> condition;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+inline WaitRequest nextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline WaitRequest endOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline WaitRequest seconds(double s) { return {WaitKind::Seconds, s, {}}; }
+inline WaitRequest until(std::function<bool()> condition) { return {WaitKind::Until, 0.0, std::move(condition)}; }
+
+} // namespace engine

@@ -1,0 +1,409 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Codec.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Ui.h"
+#include "engine/util/Log.h"
+#include "engine/util/PublisherSdk.h"
+#include "engine/util/Random.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(SceneSettings settings) : settings_(settings) {
+    if (!settings_.store) ownStore_ = std::make_unique<MemoryStore>();
+    if (!settings_.log) ownLog_ = std::make_unique<Log>();
+    store_ = settings_.store ? settings_.store : ownStore_.get();
+    log_ = settings_.log ? settings_.log : ownLog_.get();
+    random_ = std::make_unique<Random>(settings_.seed);
+    sdk_ = std::make_unique<PublisherSdk>();
+    tweens_ = std::make_unique<Tweens>(*this);
+    physics_ = std::make_unique<Physics>(*this);
+    input_ = std::make_unique<Input>(*this);
+    navigation_ = std::make_unique<NavWorld>(*this);
+    ui_ = std::make_unique<Ui>(*this);
+    layers_.resize(32);
+    layers_[0] = "Default";
+    layers_[5] = "UI";
+}
+
+Scene::~Scene() {
+    // Everything dies with the scene, so that no reference outlives it; routines go before their owners.
+    routines_.clear();
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) c->kill();
+        o->kill();
+    }
+}
+
+// ---- objects ---------------------------------------------------------------------------------------------
+
+SceneObject& Scene::createObject(std::string name, Node* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        o.isTemplate_ = parent->object().isTemplate_;
+        o.node_.parent_ = parent;
+        parent->children_.push_back(&o.node_);
+        o.activeInHierarchy_ = !o.isTemplate_ && parent->object().activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
+        o.activeInHierarchy_ = true;
+    }
+    return o;
+}
+
+SceneObject& Scene::createTemplate(std::string path) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, path.substr(path.find_last_of('/') + 1)));
+    SceneObject& o = *objects_.back();
+    o.isTemplate_ = true;
+    o.activeInHierarchy_ = false;
+    templates_[path] = &o;
+    return o;
+}
+
+SceneObject* Scene::templateAt(std::string_view path) const {
+    auto it = templates_.find(std::string(path));
+    return it == templates_.end() || !it->second->isAlive() ? nullptr : it->second;
+}
+
+SceneObject* Scene::find(std::string_view path) const {
+    const std::vector<Node*>* level = nullptr;
+    SceneObject* current = nullptr;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        current = nullptr;
+        if (!level) {
+            for (SceneObject* r : roots_)
+                if (r->isAlive() && r->name() == part) { current = r; break; }
+        } else {
+            for (Node* n : *level)
+                if (n->object().isAlive() && n->object().name() == part) { current = &n->object(); break; }
+        }
+        if (!current) return nullptr;
+        level = &current->node().children();
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->isAlive() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+void Scene::reparented(SceneObject& object) {
+    if (object.isTemplate_) return;
+    auto it = std::find(roots_.begin(), roots_.end(), &object);
+    const bool isRoot = object.node_.parent() == nullptr;
+    if (isRoot && it == roots_.end()) roots_.push_back(&object);
+    if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
+void Scene::forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn) {
+    fn(root);
+    const auto children = root.node().children();
+    for (Node* c : children) forEachInTree(c->object(), fn);
+}
+
+// ---- components ------------------------------------------------------------------------------------------
+
+Component& Scene::attach(SceneObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = &object;
+    object.components_.push_back(std::move(component));
+    if (object.isTemplate_) return c;
+    components_.push_back(&c);
+    byType_[typeid(c)].push_back(&c);
+    if (batchDepth_ > 0) batch_.push_back(&c);
+    else runCreate(c);
+    return c;
+}
+
+void Scene::beginBatch() { ++batchDepth_; }
+
+void Scene::endBatch() {
+    if (--batchDepth_ > 0) return;
+    std::vector<Component*> created;
+    created.swap(batch_);
+    for (Component* c : created)
+        if (c->isAlive()) runCreate(*c);
+}
+
+void Scene::abandonBatch() {
+    batchDepth_ = 0;
+    batch_.clear();
+}
+
+void Scene::runCreate(Component& c) {
+    c.created_ = true;
+    c.onCreate();
+    if (c.isActiveAndEnabled() && !c.enabledHookOn_) {
+        c.enabledHookOn_ = true;
+        c.onEnable();
+    }
+    pendingStart_.push_back(&c);
+}
+
+void Scene::activeChanged(Component& c, bool nowActive) {
+    if (!c.created_ || !c.isAlive()) return;
+    if (nowActive && c.enabled_ && !c.enabledHookOn_) {
+        c.enabledHookOn_ = true;
+        c.onEnable();
+    } else if (!nowActive) {
+        if (c.enabledHookOn_) {
+            c.enabledHookOn_ = false;
+            c.onDisable();
+        }
+        routines_.stopAll(c); // a routine ends when its object is deactivated
+    }
+}
+
+// ---- spawning --------------------------------------------------------------------------------------------
+
+SceneObject& Scene::cloneTree(const SceneObject& original, Node* parent, CloneMap& map) {
+    SceneObject& copy = createObject(original.name_, parent);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    copy.activeInHierarchy_ = false; // settled once the whole tree is placed
+    copy.node_.localPosition_ = original.node_.localPosition_;
+    copy.node_.localRotation_ = original.node_.localRotation_;
+    copy.node_.localScale_ = original.node_.localScale_;
+    map.add(&original, &copy);
+    for (const Node* child : original.node_.children())
+        if (child->object().isAlive()) cloneTree(child->object(), &copy.node_, map);
+    return copy;
+}
+
+void Scene::copyComponents(const SceneObject& original, SceneObject& copy, CloneMap& map) {
+    for (const auto& c : original.components_) {
+        if (!c->isAlive()) continue;
+        const TypeInfo& info = c->typeInfo();
+        if (!info.create) continue;
+        std::unique_ptr<Component> fresh = info.create();
+        fresh->enabled_ = c->enabled_;
+        map.add(c.get(), fresh.get());
+        attach(copy, std::move(fresh));
+    }
+    for (size_t i = 0; i < original.node_.children().size(); ++i) {
+        const SceneObject& child = original.node_.children()[i]->object();
+        if (child.isAlive()) copyComponents(child, *map.map(const_cast<SceneObject*>(&child)), map);
+    }
+}
+
+void Scene::cloneFieldsOfTree(const SceneObject& original, CloneMap& map) {
+    for (const auto& c : original.components_) {
+        if (!c->isAlive() || !c->typeInfo().create) continue;
+        Component* copy = map.map(c.get());
+        const TypeInfo& info = c->typeInfo();
+        cloneFields(info, info.self(copy), info.constSelf(c.get()), map);
+    }
+    for (const Node* child : original.node_.children())
+        if (child->object().isAlive()) cloneFieldsOfTree(child->object(), map);
+}
+
+
+SceneObject& Scene::spawn(const SceneObject& original) {
+    return spawn(original, original.node().position(), original.node().rotation());
+}
+
+SceneObject& Scene::spawn(const SceneObject& original, Vec3 position, Quat rotation) {
+    beginBatch();
+    CloneMap map;
+    SceneObject& copy = cloneTree(original, nullptr, map);
+    copy.node_.localPosition_ = position;
+    copy.node_.localRotation_ = glm::normalize(rotation);
+    copyComponents(original, copy, map);
+    cloneFieldsOfTree(original, map);
+    copy.refreshActive(true);
+    endBatch();
+    return copy;
+}
+
+SceneObject& Scene::spawn(const SceneObject& original, Node& parent, bool keepWorld) {
+    beginBatch();
+    CloneMap map;
+    const Vec3 worldPos = original.node().position();
+    const Quat worldRot = original.node().rotation();
+    SceneObject& copy = cloneTree(original, &parent, map);
+    if (keepWorld) {
+        copy.node_.setPosition(worldPos);
+        copy.node_.setRotation(worldRot);
+    }
+    copyComponents(original, copy, map);
+    cloneFieldsOfTree(original, map);
+    copy.refreshActive(parent.object().activeInHierarchy_);
+    endBatch();
+    return copy;
+}
+
+// ---- destroying ------------------------------------------------------------------------------------------
+
+void Scene::destroy(SceneObject& object, double delay) {
+    if (!object.isAlive()) return;
+    if (delay > 0.0) {
+        delayedDestroys_.push_back({time_ + delay, Ref<SceneObject>(object)});
+        return;
+    }
+    kill(object);
+    object.node_.detachFromParent();
+    std::erase(roots_, &object);
+    graveyardDirty_ = true;
+}
+
+void Scene::destroy(Component& component) {
+    if (!component.isAlive()) return;
+    if (component.created_) {
+        if (component.enabledHookOn_) {
+            component.enabledHookOn_ = false;
+            component.onDisable();
+        }
+        component.onDestroy();
+    }
+    routines_.stopAll(component);
+    component.kill();
+    graveyardDirty_ = true;
+}
+
+void Scene::kill(SceneObject& object) {
+    std::vector<SceneObject*> tree;
+    forEachInTree(object, [&](SceneObject& o) { tree.push_back(&o); });
+    for (SceneObject* o : tree) {
+        if (o->isTemplate_) continue;
+        for (auto& c : o->components_) {
+            if (!c->isAlive() || !c->created_) continue;
+            if (c->enabledHookOn_) {
+                c->enabledHookOn_ = false;
+                c->onDisable();
+            }
+            c->onDestroy();
+        }
+    }
+    for (SceneObject* o : tree) {
+        for (auto& c : o->components_) {
+            routines_.stopAll(*c);
+            c->kill();
+        }
+        o->activeInHierarchy_ = false;
+        o->kill();
+    }
+}
+
+void Scene::finishDestroys() {
+    if (!delayedDestroys_.empty()) {
+        std::vector<DelayedDestroy> due;
+        std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+            if (d.due > time_ + 1e-9 && d.object) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (auto& d : due)
+            if (d.object) destroy(*d.object);
+    }
+    if (!graveyardDirty_) return;
+    graveyardDirty_ = false;
+    auto dead = [](Component* c) { return !c->isAlive(); };
+    std::erase_if(components_, dead);
+    std::erase_if(pendingStart_, dead);
+    for (auto& [type, list] : byType_) std::erase_if(list, dead);
+    for (auto& o : objects_)
+        if (o->isAlive())
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->isAlive(); });
+    for (auto it = templates_.begin(); it != templates_.end();)
+        it = it->second->isAlive() ? std::next(it) : templates_.erase(it);
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->isAlive(); });
+}
+
+// ---- the frame -------------------------------------------------------------------------------------------
+
+void Scene::startPending() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->isAlive(); });
+}
+
+void Scene::fixedUpdateAll() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) c->onFixedUpdate();
+    }
+}
+
+void Scene::updateAll() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) c->onUpdate();
+    }
+}
+
+void Scene::step(float dt) {
+    ++frame_;
+    deltaTime_ = dt;
+    time_ += dt;
+    routines_.setNow(time_, frame_);
+    startPending();
+    physicsAccumulator_ += dt;
+    while (physicsAccumulator_ + 1e-9 >= settings_.fixedStep) {
+        physicsAccumulator_ -= settings_.fixedStep;
+        fixedUpdateAll();
+        physics_->step(static_cast<float>(settings_.fixedStep));
+    }
+    input_->process();
+    updateAll();
+    routines_.resumeFrameWaits(time_, frame_);
+    timedCalls_.run(time_);
+    tweens_->advance(time_);
+    navigation_->step(dt);
+    if (drawHook_) drawHook_(*this);
+    routines_.resumeEndOfFrame(frame_);
+    finishDestroys();
+}
+
+void Scene::run(double seconds, float dt) {
+    const double end = time_ + seconds - 1e-9;
+    while (time_ < end) step(dt);
+}
+
+// ---- layers and services ---------------------------------------------------------------------------------
+
+int Scene::layerNamed(std::string_view name) const {
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+int Scene::addLayer(std::string name) {
+    if (int existing = layerNamed(name); existing >= 0) return existing;
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i].empty()) {
+            layers_[i] = std::move(name);
+            return static_cast<int>(i);
+        }
+    layers_.push_back(std::move(name));
+    return static_cast<int>(layers_.size() - 1);
+}
+
+Camera* Scene::mainCamera() const {
+    Camera* first = nullptr;
+    for (Camera* c : findAll<Camera>()) {
+        if (c->object().tag() == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+} // namespace engine

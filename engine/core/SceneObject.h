@@ -1,0 +1,79 @@
+#pragma once
+// SceneObject: a named thing in the scene with a tag, a layer, an active flag, its components and its node.
+#include "engine/core/Life.h"
+#include "engine/core/Node.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Scene;
+
+class SceneObject : public Living {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    Scene& scene() const { return *scene_; }
+    Node& node() { return node_; }
+    const Node& node() const { return node_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    // Own flag, and the flag together with every ancestor's.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // A template is a stored tree outside the scene: never updated, only copied.
+    bool isTemplate() const { return isTemplate_; }
+    bool isDestroyed() const { return !isAlive(); }
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+    // Attaches a component built by content loading (inside the scene's batch).
+    Component& attachForLoad(std::unique_ptr<Component> component) { return attach(std::move(component)); }
+
+    // The path from the top of its tree, "Shop/Counter1".
+    std::string path() const;
+
+private:
+    friend class Scene;
+    friend class Node;
+    Component& attach(std::unique_ptr<Component> component);
+    void hierarchyChanged();
+    void refreshActive(bool parentActive);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    Node node_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace engine
+
+#include "engine/core/SceneObject.inl"

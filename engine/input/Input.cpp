@@ -1,0 +1,74 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+void Input::moveTo(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
+void Input::press(Vec2 screen) { queue_.push_back({Kind::Press, screen}); }
+void Input::release(Vec2 screen) { queue_.push_back({Kind::Release, screen}); }
+
+void Input::process() {
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
+    std::vector<Event> events;
+    events.swap(queue_);
+    for (const Event& e : events) {
+        pointer_ = e.at;
+        if (e.kind == Kind::Press) {
+            pressedThisFrame_ = true;
+            held_ = true;
+            handlePress();
+        } else if (e.kind == Kind::Release) {
+            releasedThisFrame_ = true;
+            held_ = false;
+            handleRelease();
+        }
+    }
+}
+
+SceneObject* Input::pressTarget(Vec2 screen) const {
+    const auto hits = scene_.ui().hitTest(screen);
+    if (hits.empty()) return nullptr;
+    // The press goes to the nearest button at or above the topmost element.
+    for (Node* n = &hits.front()->node(); n; n = n->parent())
+        if (n->object().getComponent<Button>()) return &n->object();
+    return hits.front();
+}
+
+static void tell(SceneObject& target, void (Component::*hook)()) {
+    for (const auto& c : target.components())
+        if (c->isActiveAndEnabled()) ((*c).*hook)();
+}
+
+void Input::handlePress() {
+    if (SceneObject* element = pressTarget(pointer_)) {
+        pressed_.reset(element);
+        tell(*element, &Component::onPointerDown);
+        return;
+    }
+    // Not over the interface: a tap on the nearest collider under the pointer.
+    Camera* camera = scene_.mainCamera();
+    if (!camera) return;
+    if (SceneObject* hit = scene_.physics().raycast(camera->screenRay(pointer_))) {
+        lastTapped_.reset(hit);
+        tell(*hit, &Component::onTap);
+    }
+}
+
+void Input::handleRelease() {
+    SceneObject* element = pressed_.get();
+    pressed_.reset();
+    if (!element) return;
+    tell(*element, &Component::onPointerUp);
+    if (!element->isAlive() || !element->activeInHierarchy()) return;
+    Button* button = element->getComponent<Button>();
+    if (button && button->isActiveAndEnabled() && button->interactable && pressTarget(pointer_) == element)
+        button->click();
+}
+
+} // namespace engine

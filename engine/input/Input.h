@@ -1,0 +1,54 @@
+#pragma once
+// Input: the pointer, fed by a front end or a script, and what it means in the frame: a press over a user
+// interface element presses that element (and clicks its button when released over it again); a press
+// elsewhere whose ray from the main camera hits a collider first taps that object. Presses and releases
+// this frame stay readable for the whole frame.
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+class Input {
+public:
+    explicit Input(Scene& scene) : scene_(scene) {}
+
+    // Fed before a frame; handled in the frame's input phase, in order.
+    void moveTo(Vec2 screen);
+    void press(Vec2 screen);
+    void release(Vec2 screen);
+    void tap(Vec2 screen) { press(screen), release(screen); } // press and release in one frame
+
+    Vec2 pointer() const { return pointer_; }
+    bool pressedThisFrame() const { return pressedThisFrame_; }
+    bool releasedThisFrame() const { return releasedThisFrame_; }
+    bool held() const { return held_; }
+    SceneObject* lastTapped() const { return lastTapped_.get(); }
+
+    void process();
+
+private:
+    enum class Kind { Move, Press, Release };
+    struct Event {
+        Kind kind;
+        Vec2 at;
+    };
+    void handlePress();
+    void handleRelease();
+    SceneObject* pressTarget(Vec2 screen) const; // the element a press lands on (its button's object)
+
+    Scene& scene_;
+    std::vector<Event> queue_;
+    Vec2 pointer_{0.0f};
+    bool pressedThisFrame_ = false;
+    bool releasedThisFrame_ = false;
+    bool held_ = false;
+    Ref<SceneObject> pressed_;
+    Ref<SceneObject> lastTapped_;
+};
+
+} // namespace engine

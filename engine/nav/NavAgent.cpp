@@ -1,0 +1,59 @@
+#include "engine/nav/NavAgent.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavWorld.h"
+
+namespace engine {
+
+ENGINE_DEFINE_COMPONENT(NavAgent)
+
+void NavAgent::reflect(Reflect<NavAgent>& r) {
+    r.field("speed", &NavAgent::speed)
+        .field("acceleration", &NavAgent::acceleration)
+        .field("stoppingDistance", &NavAgent::stoppingDistance)
+        .field("updateRotation", &NavAgent::updateRotation);
+}
+
+void NavAgent::applySettings() {
+    motion_.speed = speed;
+    motion_.acceleration = acceleration;
+    motion_.stoppingDistance = stoppingDistance;
+}
+
+void NavAgent::onCreate() {
+    scene().navigation().add(*this);
+    warp(node().position());
+}
+
+void NavAgent::warp(Vec3 position) {
+    const NavMesh* mesh = scene().navigation().mesh();
+    if (!mesh || !motion_.warp(*mesh, position)) motion_.warp(position);
+    lastWritten_ = motion_.position();
+    node().setPosition(lastWritten_);
+}
+
+// Something else (a spawn, a tween, a parent) moved the node: walk on from where it is now.
+void NavAgent::adoptNodePosition() {
+    if (distanceSquared(node().position(), lastWritten_) > 1e-10f) warp(node().position());
+}
+
+bool NavAgent::setDestination(Vec3 target) {
+    adoptNodePosition();
+    applySettings();
+    const NavMesh* mesh = scene().navigation().mesh();
+    return mesh ? motion_.setDestination(*mesh, target) : motion_.setDestinationDirect(target);
+}
+
+void NavAgent::tick(float dt) {
+    adoptNodePosition();
+    applySettings();
+    if (motion_.isAtRest()) return;
+    motion_.step(dt);
+    lastWritten_ = motion_.position();
+    node().setPosition(lastWritten_);
+    const Vec3 v = motion_.velocity();
+    if (updateRotation && v.x * v.x + v.z * v.z > 1e-8f) node().setForward(Vec3(v.x, 0.0f, v.z));
+}
+
+} // namespace engine

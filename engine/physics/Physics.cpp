@@ -1,0 +1,101 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+void Physics::step(float dt) {
+    integrate(dt);
+    updateTriggers();
+}
+
+void Physics::integrate(float dt) {
+    for (Rigidbody* body : scene_.findAll<Rigidbody>()) {
+        if (!body->enabled() || body->isKinematic) continue;
+        Node& node = body->node();
+        const BoxCollider* box = body->object().getComponent<BoxCollider>();
+        const float bottomOffset = box ? (box->size.y * 0.5f - box->center.y) * node.lossyScale().y : 0.0f;
+        Vec3 v = body->velocity;
+        if (body->useGravity) v.y -= kGravity * dt;
+        Vec3 p = node.position() + v * dt;
+        const bool onFloor = p.y - bottomOffset <= 0.0f;
+        if (onFloor) {
+            p.y = bottomOffset;
+            v.y = 0.0f;
+            const float keep = std::max(0.0f, 1.0f - body->friction * dt);
+            v.x *= keep;
+            v.z *= keep;
+            if (lengthSquared(v) < kRestSpeed * kRestSpeed) v = Vec3(0.0f); // at rest, exactly
+        }
+        node.setPosition(p);
+        body->velocity = v;
+    }
+}
+
+static bool overlaps(const BoxCollider& a, const BoxCollider& b) {
+    Vec3 amin, amax, bmin, bmax;
+    a.worldBounds(amin, amax);
+    b.worldBounds(bmin, bmax);
+    return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
+           amax.z >= bmin.z;
+}
+
+void Physics::updateTriggers() {
+    std::vector<Contact> now;
+    const auto colliders = scene_.findAll<BoxCollider>();
+    const auto bodies = scene_.findAll<Rigidbody>();
+    for (BoxCollider* trigger : colliders) {
+        if (!trigger->isTrigger || !trigger->enabled()) continue;
+        for (Rigidbody* body : bodies) {
+            if (&body->object() == &trigger->object()) continue;
+            const BoxCollider* bodyBox = body->object().getComponent<BoxCollider>();
+            if (!bodyBox || !overlaps(*trigger, *bodyBox)) continue;
+            now.push_back({trigger->lifeId(), body->object().lifeId(), trigger, &body->object()});
+        }
+    }
+    auto notify = [](SceneObject& receiver, SceneObject& other, bool enter) {
+        for (const auto& c : receiver.components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (enter) c->onTriggerEnter(other);
+            else c->onTriggerExit(other);
+        }
+    };
+    for (const Contact& c : now) {
+        if (std::find(contacts_.begin(), contacts_.end(), c) != contacts_.end()) continue;
+        if (!LifeTable::alive(c.trigger) || !LifeTable::alive(c.body)) continue;
+        notify(c.triggerCollider->object(), *c.bodyObject, true);
+        if (LifeTable::alive(c.trigger) && LifeTable::alive(c.body))
+            notify(*c.bodyObject, c.triggerCollider->object(), true);
+    }
+    for (const Contact& c : contacts_) {
+        if (std::find(now.begin(), now.end(), c) != now.end()) continue;
+        // A destroyed object leaves without a word.
+        if (!LifeTable::alive(c.trigger) || !LifeTable::alive(c.body)) continue;
+        notify(c.triggerCollider->object(), *c.bodyObject, false);
+        if (LifeTable::alive(c.trigger) && LifeTable::alive(c.body))
+            notify(*c.bodyObject, c.triggerCollider->object(), false);
+    }
+    contacts_ = std::move(now);
+}
+
+SceneObject* Physics::raycast(const Ray& ray, float* distance) const {
+    SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (BoxCollider* box : scene_.findAll<BoxCollider>()) {
+        if (box->isTrigger || !box->enabled()) continue;
+        if (auto d = box->raycast(ray); d && *d < bestDistance) {
+            bestDistance = *d;
+            best = &box->object();
+        }
+    }
+    if (distance && best) *distance = bestDistance;
+    return best;
+}
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Physics: the fixed step. Loose bodies fall and settle; trigger boxes report bodies entering and leaving.
+// Ray queries serve taps.
+#include "engine/core/Life.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class BoxCollider;
+struct Ray;
+
+class Physics {
+public:
+    explicit Physics(Scene& scene) : scene_(scene) {}
+    static constexpr float kGravity = 9.81f;
+    static constexpr float kRestSpeed = 0.05f;
+
+    void step(float dt);
+    // The nearest non-trigger collider on an active object that the ray hits.
+    SceneObject* raycast(const Ray& ray, float* distance = nullptr) const;
+
+private:
+    struct Contact {
+        LifeId trigger;
+        LifeId body;
+        BoxCollider* triggerCollider;
+        SceneObject* bodyObject;
+        bool operator==(const Contact& o) const {
+            return trigger.index == o.trigger.index && trigger.generation == o.trigger.generation &&
+                   body.index == o.body.index && body.generation == o.body.generation;
+        }
+    };
+    void integrate(float dt);
+    void updateTriggers();
+
+    Scene& scene_;
+    std::vector<Contact> contacts_;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Node.h"
+
+#include <cmath>
+
+namespace engine {
+
+ENGINE_DEFINE_COMPONENT(Camera)
+
+void Camera::reflect(Reflect<Camera>& r) {
+    r.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("screenSize", &Camera::screenSize);
+}
+
+Vec3 Camera::worldToScreen(Vec3 world) const {
+    const Quat inv = glm::inverse(node().rotation());
+    const Vec3 local = inv * (world - node().position());
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float aspect = screenSize.x / screenSize.y;
+    const float depth = local.z;
+    const float safe = std::abs(depth) < 1e-6f ? 1e-6f : depth;
+    const float ndcX = local.x / (safe * tanHalf * aspect);
+    const float ndcY = local.y / (safe * tanHalf);
+    return {(ndcX + 1.0f) * 0.5f * screenSize.x, (1.0f - ndcY) * 0.5f * screenSize.y, depth};
+}
+
+Ray Camera::screenRay(Vec2 screen) const {
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float aspect = screenSize.x / screenSize.y;
+    const float ndcX = screen.x / screenSize.x * 2.0f - 1.0f;
+    const float ndcY = 1.0f - screen.y / screenSize.y * 2.0f;
+    const Vec3 local = glm::normalize(Vec3(ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f));
+    return {node().position(), glm::normalize(node().rotation() * local)};
+}
+
+} // namespace engine

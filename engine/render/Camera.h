@@ -1,0 +1,29 @@
+#pragma once
+// Camera: a perspective camera looking along its node's forward. Screen space is pixels with the origin
+// at the top-left corner and y growing downwards, the same space as UiRect.
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction; // unit length
+};
+
+class Camera : public Component {
+    ENGINE_COMPONENT(Camera)
+public:
+    float fieldOfView = 60.0f; // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Vec2 screenSize{1080.0f, 1920.0f};
+
+    // x, y in pixels; z is the depth in front of the camera (negative behind it).
+    Vec3 worldToScreen(Vec3 world) const;
+    Ray screenRay(Vec2 screen) const;
+
+    static void reflect(Reflect<Camera>& r);
+};
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/render/ParticleEffect.h"
+
+namespace engine {
+
+ENGINE_DEFINE_COMPONENT(ParticleEffect)
+
+void ParticleEffect::reflect(Reflect<ParticleEffect>& r) {
+    r.field("playOnCreate", &ParticleEffect::playOnCreate)
+        .method("Play", &ParticleEffect::play)
+        .method("Stop", &ParticleEffect::stop);
+}
+
+} // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+ENGINE_DEFINE_COMPONENT(Text)
+
+void Text::reflect(Reflect<Text>& r) { r.field("text", &Text::text).field("color", &Text::color); }
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Text: a label, on the screen (with a UiRect) or in the world.
+#include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
+
+#include <string>
+
+namespace engine {
+
+class Text : public Component {
+    ENGINE_COMPONENT(Text)
+public:
+    std::string text;
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    static void reflect(Reflect<Text>& r);
+};
+
+} // namespace engine
