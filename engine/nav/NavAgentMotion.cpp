@@ -1,0 +1,161 @@
+#include "engine/nav/NavAgentMotion.h"
+
+#include "engine/nav/NavMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Closer than this to its destination an agent is simply put on it, so float residue never leaves it a
+// hair away from a point it must stand on exactly.
+constexpr float kSnapDistance = 1e-4f;
+// Braking aims a little inside the stopping range so the rest point passes the arrival test despite
+// rounding in the caller's squared distance.
+constexpr float kBrakingMargin = 0.999f;
+
+} // namespace
+
+void NavAgentMotion::warp(Vec3 position) {
+    position_ = position;
+    destination_ = position;
+    velocity_ = Vec3(0.0f);
+    currentSpeed_ = 0.0f;
+    atRest_ = true;
+    corners_.clear();
+    lengthFromCorner_.clear();
+    nextCorner_ = 0;
+}
+
+bool NavAgentMotion::warp(const NavMesh& mesh, Vec3 position) {
+    const auto onMesh = mesh.nearestPoint(position);
+    if (!onMesh) return false;
+    warp(*onMesh);
+    return true;
+}
+
+bool NavAgentMotion::setDestination(const NavMesh& mesh, Vec3 target) {
+    if (!mesh.findPath(position_, target, candidate_)) return false;
+    followCandidatePath();
+    return true;
+}
+
+bool NavAgentMotion::setDestinationDirect(Vec3 target) {
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return false;
+    candidate_.clear();
+    candidate_.push_back(position_);
+    candidate_.push_back(target);
+    followCandidatePath();
+    return true;
+}
+
+// A walker keeps its pace when redirected; only one already in range of the new goal stops.
+void NavAgentMotion::followCandidatePath() {
+    std::swap(corners_, candidate_);
+    nextCorner_ = 0;
+    destination_ = corners_.back();
+    measurePath();
+    atRest_ = false;
+    if (withinStoppingRange(remainingDistance())) comeToRest();
+}
+
+float NavAgentMotion::remainingDistance() const {
+    if (corners_.empty()) return 0.0f;
+    return glm::distance(position_, corners_[nextCorner_]) + lengthFromCorner_[nextCorner_];
+}
+
+void NavAgentMotion::step(float dt) {
+    if (atRest_ || !(dt > 0.0f)) return;
+    const float remaining = remainingDistance();
+    if (withinStoppingRange(remaining)) {
+        comeToRest();
+        return;
+    }
+    const float left = remaining - brakingTarget();
+    const float v = nextSpeed(dt, left);
+    if (!(v > 0.0f)) {
+        velocity_ = Vec3(0.0f);
+        currentSpeed_ = 0.0f;
+        return;
+    }
+    const float travel = v * dt;
+    if (travel >= left) {
+        // The braking target is reached within this step: stop on it rather than pass it.
+        advance(left);
+        comeToRest();
+        return;
+    }
+    const Vec3 heading = [&] {
+        const Vec3 moved = advance(travel);
+        const Vec3 ahead = corners_[nextCorner_] - position_;
+        const float aheadLength = glm::length(ahead);
+        return aheadLength > kSnapDistance ? ahead / aheadLength : moved;
+    }();
+    currentSpeed_ = v;
+    velocity_ = heading * v;
+}
+
+bool NavAgentMotion::withinStoppingRange(float remaining) const {
+    if (remaining <= kSnapDistance) return true;
+    const float range = std::max(0.0f, stoppingDistance);
+    return remaining <= range && distanceSquared(destination_, position_) <= range;
+}
+
+// Where along the path braking ends, counted back from the destination: inside both the agent's own range
+// (path left <= stopping distance) and the game's (squared distance <= stopping distance).
+float NavAgentMotion::brakingTarget() const {
+    const float range = std::max(0.0f, stoppingDistance);
+    return std::min(range, std::sqrt(range)) * kBrakingMargin;
+}
+
+float NavAgentMotion::nextSpeed(float dt, float leftToBrakingTarget) const {
+    if (!(speed > 0.0f)) return 0.0f;
+    if (!(acceleration > 0.0f)) return speed;
+    const float accelerated = std::min(currentSpeed_ + acceleration * dt, speed);
+    // The fastest speed from which braking at `acceleration` still halts by the target.
+    const float brakeLimit = std::sqrt(2.0f * acceleration * leftToBrakingTarget);
+    return std::min(accelerated, brakeLimit);
+}
+
+// Moves `distance` along the corners without cutting them; returns the direction of the last bit walked.
+Vec3 NavAgentMotion::advance(float distance) {
+    Vec3 direction = velocity_ != Vec3(0.0f) ? glm::normalize(velocity_) : Vec3(0.0f);
+    const std::size_t last = corners_.size() - 1;
+    while (distance > 0.0f) {
+        const Vec3 toCorner = corners_[nextCorner_] - position_;
+        const float length = glm::length(toCorner);
+        if (length > 0.0f) direction = toCorner / length;
+        if (length > distance) {
+            position_ += direction * distance;
+            return direction;
+        }
+        position_ = corners_[nextCorner_];
+        distance -= length;
+        if (nextCorner_ == last) break;
+        ++nextCorner_;
+    }
+    return direction;
+}
+
+void NavAgentMotion::comeToRest() {
+    if (remainingDistance() <= kSnapDistance || brakingTarget() == 0.0f) {
+        position_ = destination_;
+        nextCorner_ = corners_.size() - 1;
+    }
+    velocity_ = Vec3(0.0f);
+    currentSpeed_ = 0.0f;
+    atRest_ = true;
+}
+
+void NavAgentMotion::measurePath() {
+    lengthFromCorner_.resize(corners_.size());
+    float length = 0.0f;
+    for (std::size_t i = corners_.size(); i-- > 0;) {
+        if (i + 1 < corners_.size()) length += glm::distance(corners_[i], corners_[i + 1]);
+        lengthFromCorner_[i] = length;
+    }
+}
+
+} // namespace engine

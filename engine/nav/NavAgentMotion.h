@@ -1,0 +1,64 @@
+#pragma once
+// How one walking character moves: it follows the corners of its path, speeds up to its top speed, brakes
+// so that it never overshoots, and comes to rest within its stopping distance of the point it steers to.
+// At rest its velocity is exactly zero, so the game's arrival test (squared distance to destination() at
+// most stoppingDistance, and a zero velocity) completes for every stopping distance up to 1. Agents do not
+// avoid or push each other. No scene dependency; a scene component owns one and steps it every frame.
+#include "engine/core/Math.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class NavMesh;
+
+class NavAgentMotion {
+public:
+    float speed = 3.5f;            // top speed, units per second
+    float acceleration = 8.0f;     // units per second squared, for speeding up and braking; <= 0 means instant
+    float stoppingDistance = 0.0f; // rest once the path left is this short
+
+    // Places the agent exactly at `position`, at rest, with no path.
+    void warp(Vec3 position);
+    // Places the agent at the walkable point nearest `position`; false (and nothing changes) if there is none.
+    bool warp(const NavMesh& mesh, Vec3 position);
+
+    // Steers to the reachable walkable point nearest `target` (the end of a partial path when `target`
+    // cannot be reached). An agent already within range rests at once. False, and the agent keeps what it
+    // was doing, when the mesh has no point near `target` or none near the agent.
+    bool setDestination(const NavMesh& mesh, Vec3 target);
+    // Without a navmesh the ground is open: steers in a straight line to exactly `target`. False, and the
+    // agent keeps what it was doing, for a target that is not finite.
+    bool setDestinationDirect(Vec3 target);
+
+    Vec3 destination() const { return destination_; }
+    Vec3 position() const { return position_; }
+    Vec3 velocity() const { return velocity_; }
+    float remainingDistance() const;
+    bool hasPath() const { return !corners_.empty(); }
+    bool isAtRest() const { return atRest_; }
+
+    void step(float dt);
+
+private:
+    void followCandidatePath();
+    bool withinStoppingRange(float remaining) const;
+    float brakingTarget() const;
+    float nextSpeed(float dt, float leftToBrakingTarget) const;
+    Vec3 advance(float distance);
+    void comeToRest();
+    void measurePath();
+
+    Vec3 position_{0.0f};
+    Vec3 velocity_{0.0f};
+    Vec3 destination_{0.0f};
+    float currentSpeed_ = 0.0f;
+    bool atRest_ = true;
+    std::vector<Vec3> corners_;
+    std::vector<Vec3> candidate_;
+    std::vector<float> lengthFromCorner_; // path length from each corner to the destination
+    std::size_t nextCorner_ = 0;
+};
+
+} // namespace engine
