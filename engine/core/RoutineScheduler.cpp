@@ -1,13 +1,14 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/TimeEpsilon.h"
 
 #include <algorithm>
 
 namespace engine {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+
 bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/CloneMap.h"
+#include "engine/core/TimeEpsilon.h"
 #include "engine/core/Codec.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavWorld.h"
@@ -303,7 +304,7 @@ void Scene::finishDestroys() {
     if (!delayedDestroys_.empty()) {
         std::vector<DelayedDestroy> due;
         std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
-            if (d.due > time_ + 1e-9 && d.object) return false;
+            if (d.due > time_ + kTimeEpsilon && d.object) return false;
             due.push_back(d);
             return true;
         });
@@ -357,7 +358,7 @@ void Scene::step(float dt) {
     routines_.setNow(time_, frame_);
     startPending();
     physicsAccumulator_ += dt;
-    while (physicsAccumulator_ + 1e-9 >= settings_.fixedStep) {
+    while (physicsAccumulator_ + kTimeEpsilon >= settings_.fixedStep) {
         physicsAccumulator_ -= settings_.fixedStep;
         fixedUpdateAll();
         physics_->step(static_cast<float>(settings_.fixedStep));
@@ -374,7 +375,7 @@ void Scene::step(float dt) {
 }
 
 void Scene::run(double seconds, float dt) {
-    const double end = time_ + seconds - 1e-9;
+    const double end = time_ + seconds - kTimeEpsilon;
     while (time_ < end) step(dt);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/TimedCalls.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/TimeEpsilon.h"
 #include "engine/core/TypeInfo.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+
 struct Later {
     template <class E>
     bool operator()(const E& a, const E& b) const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TimeEpsilon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,11 +197,11 @@ void Tweens::advance(double now) {
             continue;
         }
         const double start = t.created + t.delay;
-        if (now + 1e-9 < start) continue;
+        if (now + kTimeEpsilon < start) continue;
         if (!t.started) begin(t);
         const float linear =
             t.duration <= 0.0f ? 1.0f : static_cast<float>(std::clamp((now - start) / t.duration, 0.0, 1.0));
-        const bool done = linear >= 1.0f || now + 1e-9 >= start + t.duration;
+        const bool done = linear >= 1.0f || now + kTimeEpsilon >= start + t.duration;
         const float progress = done ? 1.0f : linear;
         const float eased = t.curve != EaseCurve::None ? evaluate(t.curve, progress) : evaluate(t.ease, progress);
         if (t.node) apply(t, done ? 1.0f : eased, progress);

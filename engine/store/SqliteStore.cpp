@@ -1,0 +1,258 @@
+#include "engine/store/SqliteStore.h"
+
+#include "engine/store/StoreError.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCreatePrefs = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// How long a save waits for another process that holds the file (a second copy of the game, a backup
+// tool) before it gives up with an error; the changes stay pending for the next save, and the frame is
+// not held up for long.
+constexpr int kBusyTimeoutMs = 200;
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string columnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
+}
+
+std::string typeName(int sqliteType) {
+    switch (sqliteType) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real";
+    case SQLITE_TEXT: return "a text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "a null";
+    }
+}
+
+bool sameWord(const std::string& a, const std::string& b) { return sqlite3_stricmp(a.c_str(), b.c_str()) == 0; }
+
+} // namespace
+
+SqliteStore::SqliteStore(std::filesystem::path path)
+    : path_(std::move(path)), db_(nullptr, sqlite3_close), begin_(nullptr, sqlite3_finalize),
+      upsert_(nullptr, sqlite3_finalize), commit_(nullptr, sqlite3_finalize),
+      rollback_(nullptr, sqlite3_finalize) {
+    openDatabase(prepareLocation());
+    const auto schema = readSchema();
+    if (schema.empty()) {
+        createPrefs();
+    } else {
+        checkOnlyPrefs(schema);
+        checkPrefsColumns();
+        checkIntegrity();
+    }
+    loadRows();
+    begin_ = prepare("BEGIN IMMEDIATE");
+    upsert_ = prepare(kUpsert);
+    commit_ = prepare("COMMIT");
+    rollback_ = prepare("ROLLBACK");
+}
+
+SqliteStore::~SqliteStore() = default;
+
+int32_t SqliteStore::getInt(const std::string& key, int32_t fallback) const {
+    return values_.getInt(key, fallback);
+}
+
+float SqliteStore::getFloat(const std::string& key, float fallback) const {
+    return values_.getFloat(key, fallback);
+}
+
+void SqliteStore::setInt(const std::string& key, int32_t value) { markChanged(key, values_.setInt(key, value)); }
+
+void SqliteStore::setFloat(const std::string& key, float value) {
+    markChanged(key, values_.setFloat(key, value));
+}
+
+bool SqliteStore::hasKey(const std::string& key) const { return values_.hasKey(key); }
+
+void SqliteStore::save() {
+    if (!changed_.empty()) writeChanges();
+    ++saveCount_;
+}
+
+// Returns whether the file has still to be created.
+bool SqliteStore::prepareLocation() const {
+    std::error_code error;
+    const auto status = std::filesystem::status(path_, error);
+    if (std::filesystem::is_directory(status)) refuse("it is a directory");
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) refuse("it is not a regular file");
+        return false;
+    }
+    const auto folder = path_.parent_path();
+    if (!folder.empty() && !std::filesystem::create_directories(folder, error) && error)
+        throw StoreError(path_.string(), "save file " + quoted(path_.string()) +
+                                             " cannot be created: " + error.message());
+    return true;
+}
+
+// An existing file is opened without SQLITE_OPEN_CREATE and only read until it has passed every check.
+void SqliteStore::openDatabase(bool create) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int result = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+    db_.reset(db);
+    if (result != SQLITE_OK) refuse(db ? lastError() : sqlite3_errstr(result));
+    // A read-only file would let the game play on and lose every save; better to say so at once.
+    if (sqlite3_db_readonly(db, "main") == 1) refuse("it is read-only");
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+}
+
+std::vector<SqliteStore::SchemaEntry> SqliteStore::readSchema() const {
+    auto query = prepare("SELECT type, name FROM sqlite_master ORDER BY name");
+    std::vector<SchemaEntry> schema;
+    int result;
+    while ((result = sqlite3_step(query.get())) == SQLITE_ROW)
+        schema.push_back({columnText(query.get(), 0), columnText(query.get(), 1)});
+    if (result != SQLITE_DONE) refuse(lastError());
+    return schema;
+}
+
+void SqliteStore::checkOnlyPrefs(const std::vector<SchemaEntry>& schema) const {
+    bool hasPrefs = false;
+    for (const auto& entry : schema) {
+        if (entry.type == "table" && entry.name == "prefs") {
+            hasPrefs = true;
+        } else if (!(entry.type == "index" && entry.name == "sqlite_autoindex_prefs_1")) {
+            refuse("it has " + entry.type + " " + quoted(entry.name) + ", which is not part of a save");
+        }
+    }
+    if (!hasPrefs) refuse("it has no prefs table");
+}
+
+// The declared types matter: with any type on value, SQLite would turn a float such as 3.0 into an
+// integer, and it would come back as an int.
+void SqliteStore::checkPrefsColumns() const {
+    auto query = prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+    std::string found;
+    bool matches = true;
+    int column = 0;
+    int result;
+    while ((result = sqlite3_step(query.get())) == SQLITE_ROW) {
+        const auto name = columnText(query.get(), 0);
+        const auto type = columnText(query.get(), 1);
+        const bool notNull = sqlite3_column_int(query.get(), 2) != 0;
+        const bool key = sqlite3_column_int(query.get(), 3) != 0;
+        found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type) +
+                 (key ? " PRIMARY KEY" : "") + (notNull ? " NOT NULL" : "");
+        if (column == 0) matches = matches && sameWord(name, "key") && sameWord(type, "TEXT") && key;
+        else if (column == 1) matches = matches && sameWord(name, "value") && type.empty() && notNull && !key;
+        ++column;
+    }
+    if (result != SQLITE_DONE) refuse(lastError());
+    if (!matches || column != 2)
+        refuse("its prefs table has columns (" + found + ") instead of (key TEXT PRIMARY KEY, value NOT NULL)");
+}
+
+// Reading every page now finds a damaged file at open, rather than half-way through a later save.
+void SqliteStore::checkIntegrity() const {
+    auto query = prepare("PRAGMA quick_check");
+    const int result = sqlite3_step(query.get());
+    if (result != SQLITE_ROW) refuse(lastError());
+    const auto verdict = columnText(query.get(), 0);
+    if (verdict != "ok") refuse("it is damaged: " + verdict);
+}
+
+void SqliteStore::createPrefs() {
+    if (sqlite3_exec(db_.get(), kCreatePrefs, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw StoreError(path_.string(),
+                         "save file " + quoted(path_.string()) + " cannot be created: " + lastError());
+}
+
+void SqliteStore::loadRows() {
+    auto query = prepare("SELECT key, value FROM prefs");
+    int result;
+    while ((result = sqlite3_step(query.get())) == SQLITE_ROW) loadRow(query.get());
+    if (result != SQLITE_DONE) refuse(lastError());
+}
+
+// Only what this store writes is accepted: text keys, 32-bit integers and reals a float can hold.
+// Anything else belongs to someone else's file.
+void SqliteStore::loadRow(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
+        refuse("its prefs table has " + typeName(sqlite3_column_type(row, 0)) + " key");
+    const auto key = columnText(row, 0);
+    const int type = sqlite3_column_type(row, 1);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+            refuse("key " + quoted(key) + " holds " + std::to_string(value) + ", beyond a 32-bit integer");
+        values_.put(key, static_cast<int32_t>(value));
+    } else if (type == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(row, 1);
+        if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+            refuse("key " + quoted(key) + " holds " + std::to_string(value) + ", beyond a float");
+        values_.put(key, static_cast<float>(value));
+    } else {
+        refuse("key " + quoted(key) + " holds " + typeName(type) + " value, not a number");
+    }
+}
+
+SqliteStore::Statement SqliteStore::prepare(const char* sql) const {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        refuse(lastError());
+    }
+    return Statement(statement, sqlite3_finalize);
+}
+
+void SqliteStore::step(sqlite3_stmt* statement, int expected) {
+    const int result = sqlite3_step(statement);
+    const auto reason = result == expected ? std::string() : lastError();
+    sqlite3_reset(statement);
+    if (result == expected) return;
+    if (!sqlite3_get_autocommit(db_.get())) {
+        sqlite3_step(rollback_.get());
+        sqlite3_reset(rollback_.get());
+    }
+    failSave(reason);
+}
+
+// On failure the transaction is rolled back and the changes stay pending, so the next save retries them.
+void SqliteStore::writeChanges() {
+    step(begin_.get(), SQLITE_DONE);
+    for (const auto& key : changed_) {
+        sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const auto& value = values_.at(key);
+        if (const auto* i = std::get_if<int32_t>(&value)) sqlite3_bind_int(upsert_.get(), 2, *i);
+        else sqlite3_bind_double(upsert_.get(), 2, static_cast<double>(std::get<float>(value)));
+        step(upsert_.get(), SQLITE_DONE);
+    }
+    sqlite3_clear_bindings(upsert_.get());
+    step(commit_.get(), SQLITE_DONE);
+    changed_.clear();
+}
+
+void SqliteStore::markChanged(const std::string& key, bool changed) {
+    if (changed) changed_.insert(key);
+}
+
+void SqliteStore::refuse(const std::string& reason) const {
+    throw StoreError(path_.string(), "save file " + quoted(path_.string()) + " is not a readable save: " + reason);
+}
+
+void SqliteStore::failSave(const std::string& reason) const {
+    throw StoreError(path_.string(), "save file " + quoted(path_.string()) + " could not be saved: " + reason);
+}
+
+std::string SqliteStore::lastError() const { return sqlite3_errmsg(db_.get()); }
+
+} // namespace engine

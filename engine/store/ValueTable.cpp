@@ -1,0 +1,54 @@
+#include "engine/store/ValueTable.h"
+
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+// Bitwise, so that -0 replacing 0 counts as a change and is saved as written.
+bool sameValue(const ValueTable::Value& a, const ValueTable::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* i = std::get_if<int32_t>(&a)) return *i == std::get<int32_t>(b);
+    return std::bit_cast<uint32_t>(std::get<float>(a)) == std::bit_cast<uint32_t>(std::get<float>(b));
+}
+
+} // namespace
+
+int32_t ValueTable::getInt(const std::string& key, int32_t fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* value = std::get_if<int32_t>(&it->second);
+    return value ? *value : fallback;
+}
+
+float ValueTable::getFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+bool ValueTable::hasKey(const std::string& key) const { return values_.contains(key); }
+
+bool ValueTable::setInt(const std::string& key, int32_t value) { return put(key, value); }
+
+bool ValueTable::setFloat(const std::string& key, float value) {
+    // A save file keeps numbers only; a NaN would come back as nothing at all.
+    if (std::isnan(value)) throw std::invalid_argument("cannot store NaN under key \"" + key + "\"");
+    return put(key, value);
+}
+
+bool ValueTable::put(const std::string& key, Value value) {
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (inserted) return true;
+    if (sameValue(it->second, value)) return false;
+    it->second = value;
+    return true;
+}
+
+const ValueTable::Value& ValueTable::at(const std::string& key) const { return values_.at(key); }
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+namespace engine {
+
+// The typing rules that every store shares: a key holds either an int or a float, a read of the other
+// type gets the caller's default (never a conversion), and a write of the other type replaces the value.
+class ValueTable {
+public:
+    using Value = std::variant<int32_t, float>;
+
+    int32_t getInt(const std::string& key, int32_t fallback) const;
+    float getFloat(const std::string& key, float fallback) const;
+    bool hasKey(const std::string& key) const;
+
+    // Both return whether the stored value changed, so a store can skip writing keys that did not.
+    bool setInt(const std::string& key, int32_t value);
+    bool setFloat(const std::string& key, float value);
+
+    // Loading a save goes through here so the rules above hold for what was read back.
+    bool put(const std::string& key, Value value);
+
+    const Value& at(const std::string& key) const;
+    std::size_t size() const { return values_.size(); }
+
+private:
+    std::unordered_map<std::string, Value> values_;
+};
+
+} // namespace engine
