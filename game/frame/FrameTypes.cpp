@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+namespace game {
+
+void registerFrameTypes(engine::ComponentRegistry& registry) { (void)registry; }
+
+} // namespace game
