@@ -1,0 +1,161 @@
+// Content loading: a good file builds the scene and its templates; a bad one fails with one message that
+// names the JSON place, and no component of it is ever told it was created.
+#include "engine/core/ContentLoader.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+int createdCount = 0;
+
+struct Row {
+    float cost = 0;
+    float value = 0;
+    static void reflect(Reflect<Row>& r) { r.field("cost", &Row::cost).field("value", &Row::value); }
+};
+
+class Holder : public Component {
+    ENGINE_COMPONENT(Holder)
+public:
+    int count = 0;
+    std::string label;
+    Vec3 offset{0.0f};
+    Ref<SceneObject> target;
+    Ref<Node> anchor;
+    Ref<Holder> other;
+    std::vector<Ref<SceneObject>> list;
+    std::vector<Row> rows;
+    SceneEvent onDone;
+    int pokes = 0;
+    void Poke() { ++pokes; }
+    void Add(int n) { pokes += n; }
+    void onCreate() override { ++createdCount; }
+    static void reflect(Reflect<Holder>& r) {
+        r.field("count", &Holder::count)
+            .field("label", &Holder::label)
+            .field("offset", &Holder::offset)
+            .field("target", &Holder::target)
+            .field("anchor", &Holder::anchor)
+            .field("other", &Holder::other)
+            .field("list", &Holder::list)
+            .field("rows", &Holder::rows)
+            .field("onDone", &Holder::onDone)
+            .method("Poke", &Holder::Poke)
+            .method("Add", &Holder::Add);
+    }
+};
+ENGINE_DEFINE_COMPONENT(Holder)
+
+ComponentRegistry registry() {
+    auto r = ComponentRegistry::withEngineTypes();
+    r.add<Holder>();
+    return r;
+}
+
+const json kGood = json::parse(R"({
+  "templates": {
+    "Folk/customer": {"name": "customer", "components": [{"type": "Holder", "anchor": "Body/Hand", "target": ".",
+                       "other": "Managers/Boss"}],
+                      "children": [{"name": "Body", "children": [{"name": "Hand", "position": [0, 1, 0]}]}]}
+  },
+  "objects": [
+    {"name": "Managers", "children": [
+      {"name": "Boss", "position": [1, 2, 3], "components": [{"type": "Holder", "count": 3, "label": "boss",
+        "offset": [0, 0, -1], "target": "template:Folk/customer", "list": ["Managers", "Managers/Boss"],
+        "rows": [{"cost": 0, "value": 1}, {"cost": 50, "value": 1.5}],
+        "onDone": [{"target": "Managers/Boss", "component": "Holder", "method": "Add", "arg": 2},
+                   {"target": "Hidden", "method": "SetActive", "arg": true}]}]}
+    ]},
+    {"name": "Hidden", "active": false}
+  ]
+})");
+
+TEST(ContentLoader, BuildsObjectsFieldsEventsAndTemplates) {
+    const auto reg = registry();
+    createdCount = 0;
+    auto scene = ContentLoader(reg).loadScene(kGood, {});
+    EXPECT_EQ(createdCount, 1); // the template's component is data, not a live component
+    SceneObject* boss = scene->find("Managers/Boss");
+    ASSERT_NE(boss, nullptr);
+    Holder* h = boss->getComponent<Holder>();
+    EXPECT_EQ(h->count, 3);
+    EXPECT_EQ(h->label, "boss");
+    EXPECT_EQ(h->offset, Vec3(0, 0, -1));
+    EXPECT_EQ(h->rows.size(), 2u);
+    EXPECT_FLOAT_EQ(h->rows[1].cost, 50);
+    EXPECT_EQ(h->list.size(), 2u);
+    EXPECT_EQ(boss->node().position(), Vec3(1, 2, 3));
+    ASSERT_EQ(h->target.get(), scene->templateAt("Folk/customer"));
+
+    h->onDone.invoke();
+    EXPECT_EQ(h->pokes, 2);
+    EXPECT_TRUE(scene->find("Hidden")->activeSelf());
+
+    // A copy's references point into the copy; references outside the tree stay.
+    SceneObject& copy = scene->spawn(*h->target, Vec3(5, 0, 5), identityRotation());
+    Holder* c = copy.getComponent<Holder>();
+    EXPECT_EQ(c->target.get(), &copy);
+    EXPECT_EQ(c->anchor.get(), &copy.node().child(0)->child(0)->object().node());
+    EXPECT_EQ(c->other.get(), h);
+    EXPECT_EQ(createdCount, 2);
+}
+
+struct BadCase {
+    const char* name;
+    const char* content;
+    const char* message;
+};
+
+class ContentLoaderErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ContentLoaderErrors, NameThePlaceAndCreateNothing) {
+    const auto reg = registry();
+    createdCount = 0;
+    try {
+        ContentLoader(reg).loadScene(json::parse(GetParam().content), {});
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+    EXPECT_EQ(createdCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentLoaderErrors,
+    ::testing::Values(
+        BadCase{"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                R"(objects[0].components[0].type: unknown component type "Nope")"},
+        BadCase{"UnknownField",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder"}, {"type": "Holder", "cnt": 1}]}]})",
+                "objects[0].components[1].cnt: unknown field of Holder"},
+        BadCase{"WrongType", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "3"}]}]})",
+                "objects[0].components[0].count: expected a number, found a string"},
+        BadCase{"MissingTarget",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "list": ["A", "Counter9"]}]}]})",
+                R"(objects[0].components[0].list[1]: no object named "Counter9")"},
+        BadCase{"DuplicateName",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "B/C"}]},
+                                {"name": "B", "children": [{"name": "C"}, {"name": "C"}]}]})",
+                R"(objects[0].components[0].target: more than one object named "C" where a path needs one)"},
+        BadCase{"ComponentMissingOnTarget",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "B"}]}, {"name": "B"}]})",
+                R"(objects[0].components[0].other: object "B" has no Holder component)"},
+        BadCase{"UnknownMethod",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+                    "onDone": [{"target": "A", "component": "Holder", "method": "Explode"}]}]}]})",
+                R"(objects[0].components[0].onDone[0].component: Holder has no method "Explode")"},
+        BadCase{"NoTemplate",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "template:X"}]}]})",
+                R"(objects[0].components[0].target: no template at "X")"},
+        BadCase{"BadVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+                "objects[0].position: expected a vector [x, y, z], found a list"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
