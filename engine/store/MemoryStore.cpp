@@ -10,12 +10,20 @@ float MemoryStore::getFloat(const std::string& key, float fallback) const {
     return values_.getFloat(key, fallback);
 }
 
-void MemoryStore::setInt(const std::string& key, int32_t value) { values_.setInt(key, value); }
+void MemoryStore::setInt(const std::string& key, int32_t value) {
+    values_.setInt(key, value);
+}
 
-void MemoryStore::setFloat(const std::string& key, float value) { values_.setFloat(key, value); }
+void MemoryStore::setFloat(const std::string& key, float value) {
+    values_.setFloat(key, value);
+}
 
-bool MemoryStore::hasKey(const std::string& key) const { return values_.hasKey(key); }
+bool MemoryStore::hasKey(const std::string& key) const {
+    return values_.hasKey(key);
+}
 
-void MemoryStore::save() { ++saveCount_; }
+void MemoryStore::save() {
+    ++saveCount_;
+}
 
 } // namespace engine

@@ -23,24 +23,34 @@ constexpr const char* kUpsert =
 // not held up for long.
 constexpr int kBusyTimeoutMs = 200;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string columnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+                : std::string();
 }
 
 std::string typeName(int sqliteType) {
     switch (sqliteType) {
-    case SQLITE_INTEGER: return "an integer";
-    case SQLITE_FLOAT: return "a real";
-    case SQLITE_TEXT: return "a text";
-    case SQLITE_BLOB: return "a blob";
-    default: return "a null";
+    case SQLITE_INTEGER:
+        return "an integer";
+    case SQLITE_FLOAT:
+        return "a real";
+    case SQLITE_TEXT:
+        return "a text";
+    case SQLITE_BLOB:
+        return "a blob";
+    default:
+        return "a null";
     }
 }
 
-bool sameWord(const std::string& a, const std::string& b) { return sqlite3_stricmp(a.c_str(), b.c_str()) == 0; }
+bool sameWord(const std::string& a, const std::string& b) {
+    return sqlite3_stricmp(a.c_str(), b.c_str()) == 0;
+}
 
 } // namespace
 
@@ -74,13 +84,17 @@ float SqliteStore::getFloat(const std::string& key, float fallback) const {
     return values_.getFloat(key, fallback);
 }
 
-void SqliteStore::setInt(const std::string& key, int32_t value) { markChanged(key, values_.setInt(key, value)); }
+void SqliteStore::setInt(const std::string& key, int32_t value) {
+    markChanged(key, values_.setInt(key, value));
+}
 
 void SqliteStore::setFloat(const std::string& key, float value) {
     markChanged(key, values_.setFloat(key, value));
 }
 
-bool SqliteStore::hasKey(const std::string& key) const { return values_.hasKey(key); }
+bool SqliteStore::hasKey(const std::string& key) const {
+    return values_.hasKey(key);
+}
 
 void SqliteStore::save() {
     if (!changed_.empty()) writeChanges();
@@ -98,8 +112,8 @@ bool SqliteStore::prepareLocation() const {
     }
     const auto folder = path_.parent_path();
     if (!folder.empty() && !std::filesystem::create_directories(folder, error) && error)
-        throw StoreError(path_.string(), "save file " + quoted(path_.string()) +
-                                             " cannot be created: " + error.message());
+        throw StoreError(path_.string(),
+                         "save file " + quoted(path_.string()) + " cannot be created: " + error.message());
     return true;
 }
 
@@ -152,13 +166,16 @@ void SqliteStore::checkPrefsColumns() const {
         const bool key = sqlite3_column_int(query.get(), 3) != 0;
         found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type) +
                  (key ? " PRIMARY KEY" : "") + (notNull ? " NOT NULL" : "");
-        if (column == 0) matches = matches && sameWord(name, "key") && sameWord(type, "TEXT") && key;
-        else if (column == 1) matches = matches && sameWord(name, "value") && type.empty() && notNull && !key;
+        if (column == 0)
+            matches = matches && sameWord(name, "key") && sameWord(type, "TEXT") && key;
+        else if (column == 1)
+            matches = matches && sameWord(name, "value") && type.empty() && notNull && !key;
         ++column;
     }
     if (result != SQLITE_DONE) refuse(lastError());
     if (!matches || column != 2)
-        refuse("its prefs table has columns (" + found + ") instead of (key TEXT PRIMARY KEY, value NOT NULL)");
+        refuse("its prefs table has columns (" + found +
+               ") instead of (key TEXT PRIMARY KEY, value NOT NULL)");
 }
 
 // Reading every page now finds a damaged file at open, rather than half-way through a later save.
@@ -179,7 +196,8 @@ void SqliteStore::createPrefs() {
 void SqliteStore::loadRows() {
     auto query = prepare("SELECT key, value FROM prefs");
     int result;
-    while ((result = sqlite3_step(query.get())) == SQLITE_ROW) loadRow(query.get());
+    while ((result = sqlite3_step(query.get())) == SQLITE_ROW)
+        loadRow(query.get());
     if (result != SQLITE_DONE) refuse(lastError());
 }
 
@@ -232,8 +250,10 @@ void SqliteStore::writeChanges() {
     for (const auto& key : changed_) {
         sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const auto& value = values_.at(key);
-        if (const auto* i = std::get_if<int32_t>(&value)) sqlite3_bind_int(upsert_.get(), 2, *i);
-        else sqlite3_bind_double(upsert_.get(), 2, static_cast<double>(std::get<float>(value)));
+        if (const auto* i = std::get_if<int32_t>(&value))
+            sqlite3_bind_int(upsert_.get(), 2, *i);
+        else
+            sqlite3_bind_double(upsert_.get(), 2, static_cast<double>(std::get<float>(value)));
         step(upsert_.get(), SQLITE_DONE);
     }
     sqlite3_clear_bindings(upsert_.get());
@@ -246,13 +266,17 @@ void SqliteStore::markChanged(const std::string& key, bool changed) {
 }
 
 void SqliteStore::refuse(const std::string& reason) const {
-    throw StoreError(path_.string(), "save file " + quoted(path_.string()) + " is not a readable save: " + reason);
+    throw StoreError(path_.string(),
+                     "save file " + quoted(path_.string()) + " is not a readable save: " + reason);
 }
 
 void SqliteStore::failSave(const std::string& reason) const {
-    throw StoreError(path_.string(), "save file " + quoted(path_.string()) + " could not be saved: " + reason);
+    throw StoreError(path_.string(),
+                     "save file " + quoted(path_.string()) + " could not be saved: " + reason);
 }
 
-std::string SqliteStore::lastError() const { return sqlite3_errmsg(db_.get()); }
+std::string SqliteStore::lastError() const {
+    return sqlite3_errmsg(db_.get());
+}
 
 } // namespace engine

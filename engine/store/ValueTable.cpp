@@ -31,9 +31,13 @@ float ValueTable::getFloat(const std::string& key, float fallback) const {
     return value ? *value : fallback;
 }
 
-bool ValueTable::hasKey(const std::string& key) const { return values_.contains(key); }
+bool ValueTable::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
-bool ValueTable::setInt(const std::string& key, int32_t value) { return put(key, value); }
+bool ValueTable::setInt(const std::string& key, int32_t value) {
+    return put(key, value);
+}
 
 bool ValueTable::setFloat(const std::string& key, float value) {
     // A save file keeps numbers only; a NaN would come back as nothing at all.
@@ -49,6 +53,8 @@ bool ValueTable::put(const std::string& key, Value value) {
     return true;
 }
 
-const ValueTable::Value& ValueTable::at(const std::string& key) const { return values_.at(key); }
+const ValueTable::Value& ValueTable::at(const std::string& key) const {
+    return values_.at(key);
+}
 
 } // namespace engine

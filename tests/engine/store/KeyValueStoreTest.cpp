@@ -1,0 +1,184 @@
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "tests/engine/store/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using Written = std::variant<int32_t, float>;
+
+// Every rule must hold in memory, in the file before a restart, and after one: the third backend saves
+// and reopens between writing and reading, so what SQLite does to types on disk is tested too.
+struct Backend {
+    const char* name;
+    bool reopens;
+    bool onDisk;
+};
+
+const Backend kBackends[] = {
+    {"Memory", false, false},
+    {"Sqlite", false, true},
+    {"SqliteReopened", true, true},
+};
+
+class StoreUnderTest {
+  public:
+    explicit StoreUnderTest(const Backend& backend) : backend_(backend) { store_ = open(); }
+
+    KeyValueStore& operator*() { return *store_; }
+    KeyValueStore* operator->() { return store_.get(); }
+
+    void restartIfReopening() {
+        if (!backend_.reopens) return;
+        store_->save();
+        store_.reset();
+        store_ = open();
+    }
+
+  private:
+    std::unique_ptr<KeyValueStore> open() const {
+        if (backend_.onDisk) return std::make_unique<SqliteStore>(folder_ / "save.sqlite");
+        return std::make_unique<MemoryStore>();
+    }
+
+    Backend backend_;
+    test::TempFolder folder_;
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+struct TypeCase {
+    const char* name;
+    std::vector<std::pair<std::string, Written>> writes; // applied in order
+    std::string key;                                     // the key read back
+    std::optional<int32_t> asInt;                        // what it holds as an int, if it is one
+    std::optional<float> asFloat;
+};
+
+const TypeCase kTypeCases[] = {
+    {"Absent", {}, "cash", {}, {}},
+    {"Int", {{"cash", 42}}, "cash", 42, {}},
+    {"ZeroIntIsPresent", {{"cash", 0}}, "cash", 0, {}},
+    {"Float", {{"cash", 1.25f}}, "cash", {}, 1.25f},
+    {"WholeFloatIsNoInt", {{"cash", 3.0f}}, "cash", {}, 3.0f},
+    {"FloatReplacesInt", {{"cash", 5}, {"cash", 2.5f}}, "cash", {}, 2.5f},
+    {"IntReplacesFloat", {{"cash", 2.5f}, {"cash", 5}}, "cash", 5, {}},
+    {"LastWriteWins", {{"cash", 1}, {"cash", 2}}, "cash", 2, {}},
+    {"IntMin", {{"k", std::numeric_limits<int32_t>::min()}}, "k", std::numeric_limits<int32_t>::min(), {}},
+    {"IntMax", {{"k", std::numeric_limits<int32_t>::max()}}, "k", std::numeric_limits<int32_t>::max(), {}},
+    {"FloatNotExactInDecimal", {{"k", 0.1f}}, "k", {}, 0.1f},
+    {"NegativeZero", {{"k", -0.0f}}, "k", {}, -0.0f},
+    {"ZeroThenNegativeZero", {{"k", 0.0f}, {"k", -0.0f}}, "k", {}, -0.0f},
+    {"LargestFloat", {{"k", FLT_MAX}}, "k", {}, FLT_MAX},
+    {"SmallestFloat",
+     {{"k", std::numeric_limits<float>::denorm_min()}},
+     "k",
+     {},
+     std::numeric_limits<float>::denorm_min()},
+    {"Infinity",
+     {{"k", -std::numeric_limits<float>::infinity()}},
+     "k",
+     {},
+     -std::numeric_limits<float>::infinity()},
+    {"KeysAreCaseSensitive", {{"CASH", 1}}, "cash", {}, {}},
+    {"KeyPrefixIsAnotherKey", {{"p_id1", 1}}, "p_id10", {}, {}},
+    {"EmptyKey", {{"", 9}}, "", 9, {}},
+    {"NonAsciiKey", {{"\xc3\xa9p\xc3\xa9\x65 1", 3}}, "\xc3\xa9p\xc3\xa9\x65 1", 3, {}},
+};
+
+void write(KeyValueStore& store, const std::string& key, const Written& value) {
+    if (const auto* i = std::get_if<int32_t>(&value))
+        store.setInt(key, *i);
+    else
+        store.setFloat(key, std::get<float>(value));
+}
+
+// Bitwise, so a float that came back as a double-rounded neighbour or lost its sign is caught.
+::testing::AssertionResult sameFloat(float expected, float actual) {
+    if (std::bit_cast<uint32_t>(expected) == std::bit_cast<uint32_t>(actual))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected " << expected << " (bits " << std::hex << std::bit_cast<uint32_t>(expected)
+           << "), got " << actual << " (bits " << std::bit_cast<uint32_t>(actual) << ")";
+}
+
+class KeyValueStoreTypes : public ::testing::TestWithParam<std::tuple<Backend, TypeCase>> {};
+
+TEST_P(KeyValueStoreTypes, ReadsBackWhatWasWrittenOrTheFallback) {
+    const auto& [backend, c] = GetParam();
+    StoreUnderTest store(backend);
+    for (const auto& [key, value] : c.writes)
+        write(*store, key, value);
+    store.restartIfReopening();
+
+    EXPECT_EQ(store->hasKey(c.key), c.asInt.has_value() || c.asFloat.has_value());
+    EXPECT_EQ(store->getInt(c.key, 7), c.asInt.value_or(7));
+    EXPECT_EQ(store->getInt(c.key), c.asInt.value_or(0));
+    EXPECT_TRUE(sameFloat(c.asFloat.value_or(2.5f), store->getFloat(c.key, 2.5f)));
+    EXPECT_TRUE(sameFloat(c.asFloat.value_or(0.0f), store->getFloat(c.key)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyValueStoreTypes,
+                         ::testing::Combine(::testing::ValuesIn(kBackends), ::testing::ValuesIn(kTypeCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+class KeyValueStoreBackends : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(KeyValueStoreBackends, KeepsManyKeysApart) {
+    StoreUnderTest store(GetParam());
+    for (int i = 0; i < 50; ++i) {
+        store->setInt("p_id" + std::to_string(i), i);
+        store->setFloat("f" + std::to_string(i), static_cast<float>(i) / 3.0f);
+    }
+    store.restartIfReopening();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(store->getInt("p_id" + std::to_string(i), -1), i);
+        EXPECT_TRUE(sameFloat(static_cast<float>(i) / 3.0f, store->getFloat("f" + std::to_string(i), -1.0f)));
+    }
+}
+
+// A save file can hold no NaN, so it is refused at the write, naming the key, and the old value stays.
+TEST_P(KeyValueStoreBackends, RefusesNaNAndKeepsTheOldValue) {
+    StoreUnderTest store(GetParam());
+    store->setFloat("cash", 10.0f);
+    try {
+        store->setFloat("cash", std::nanf(""));
+        FAIL() << "NaN was accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("\"cash\""), std::string::npos) << error.what();
+    }
+    store.restartIfReopening();
+    EXPECT_EQ(store->getFloat("cash"), 10.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeyValueStoreBackends, ::testing::ValuesIn(kBackends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyValueStoreMemory, CountsSaves) {
+    MemoryStore store;
+    EXPECT_EQ(store.saveCount(), 0);
+    store.setInt("cash", 1);
+    store.save();
+    store.save();
+    EXPECT_EQ(store.saveCount(), 2);
+    EXPECT_EQ(store.getInt("cash"), 1);
+}
+
+} // namespace
+} // namespace engine

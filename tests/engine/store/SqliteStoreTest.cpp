@@ -1,0 +1,308 @@
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreError.h"
+#include "tests/engine/store/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+
+// Reaches the file behind the store's back, as the sqlite3 shell would.
+Rows runSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    Rows rows;
+    auto collect = [](void* out, int count, char** values, char**) {
+        auto& rows = *static_cast<Rows*>(out);
+        rows.emplace_back();
+        for (int i = 0; i < count; ++i)
+            rows.back().emplace_back(values[i] ? values[i] : "NULL");
+        return 0;
+    };
+    char* error = nullptr;
+    const int result = sqlite3_exec(db, sql.c_str(), collect, &rows, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (result != SQLITE_OK) throw std::runtime_error(message);
+    return rows;
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Every entry under the folder with its bytes, so a refused file and any journal beside it are compared.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        entries[entry.path().string()] = entry.is_regular_file() ? readBytes(entry.path()) : "<folder>";
+    return entries;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+  protected:
+    test::TempFolder folder;
+    fs::path file = folder / "save.sqlite";
+};
+
+TEST_F(SqliteStoreTest, SaveSurvivesReopenAsIntegersAndReals) {
+    const auto nested = folder / "user" / "smithyard" / "save.sqlite";
+    {
+        SqliteStore store(nested);
+        EXPECT_EQ(store.path(), nested);
+        store.setFloat("cash", 1250.0f);
+        store.setInt("p_id3", 1);
+        store.setFloat("ratio", 0.1f);
+        store.save();
+        EXPECT_EQ(store.saveCount(), 1);
+    }
+    EXPECT_EQ(runSql(nested, "select key, typeof(value), value from prefs order by key"),
+              (Rows{{"cash", "real", "1250.0"},
+                    {"p_id3", "integer", "1"},
+                    {"ratio", "real", "0.100000001490116"}}));
+    SqliteStore reopened(nested);
+    EXPECT_EQ(reopened.getFloat("cash"), 1250.0f);
+    EXPECT_EQ(reopened.getInt("p_id3"), 1);
+    EXPECT_EQ(reopened.getFloat("ratio"), 0.1f);
+}
+
+TEST_F(SqliteStoreTest, SetReachesTheFileOnlyAtSave) {
+    SqliteStore store(file);
+    store.setInt("unlockedClerks", 3);
+    EXPECT_FALSE(SqliteStore(file).hasKey("unlockedClerks"));
+    store.save();
+    EXPECT_EQ(SqliteStore(file).getInt("unlockedClerks"), 3);
+}
+
+// The file is changed behind the store's back; a save must not write back keys it did not change.
+TEST_F(SqliteStoreTest, SaveWritesOnlyChangedKeys) {
+    SqliteStore store(file);
+    store.setInt("a", 1);
+    store.setInt("b", 1);
+    store.save();
+    runSql(file, "update prefs set value = 99 where key = 'b'");
+
+    store.setInt("a", 2);
+    store.save();
+    EXPECT_EQ(runSql(file, "select key, value from prefs order by key"), (Rows{{"a", "2"}, {"b", "99"}}));
+
+    const auto before = readBytes(file);
+    store.save();
+    store.setInt("a", 2);
+    store.save();
+    EXPECT_EQ(readBytes(file), before) << "a save without changes wrote to the file";
+    EXPECT_EQ(store.saveCount(), 4);
+}
+
+// A failed save leaves the changes pending: the next save still writes them.
+TEST_F(SqliteStoreTest, FailedSaveKeepsChangesForTheNextSave) {
+    SqliteStore store(file);
+    store.setInt("CustomerCount", 2);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        store.save();
+        ADD_FAILURE() << "saved while another connection held the file";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.path(), file.string());
+        EXPECT_NE(std::string(error.what()).find("database is locked"), std::string::npos) << error.what();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.save();
+    EXPECT_EQ(SqliteStore(file).getInt("CustomerCount"), 2);
+}
+
+// An empty file is an empty database: it becomes a fresh save.
+TEST_F(SqliteStoreTest, EmptyFileBecomesAFreshSave) {
+    writeBytes(file, "");
+    SqliteStore store(file);
+    store.setInt("k", 1);
+    store.save();
+    EXPECT_EQ(SqliteStore(file).getInt("k"), 1);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason; // part of the message
+    bool needsNonRoot = false;
+};
+
+void makeSave(const fs::path& file, int keys) {
+    SqliteStore store(file);
+    for (int i = 0; i < keys; ++i)
+        store.setInt("some rather long key number " + std::to_string(i), i);
+    store.save();
+}
+
+void makeSaveWith(const fs::path& file, const std::string& sql) {
+    makeSave(file, 1);
+    runSql(file, sql);
+}
+
+const RefusedCase kRefusedCases[] = {
+    {"GarbageBytes",
+     [](const fs::path& file) {
+         std::mt19937 random(5);
+         std::string bytes(8192, '\0');
+         for (auto& byte : bytes)
+             byte = static_cast<char>(random());
+         writeBytes(file, bytes);
+     },
+     "file is not a database"},
+    {"ShortText", [](const fs::path& file) { writeBytes(file, "cash=100\n"); }, "file is not a database"},
+    {"TruncatedSave",
+     [](const fs::path& file) {
+         makeSave(file, 400);
+         fs::resize_file(file, fs::file_size(file) / 2);
+     },
+     "malformed"},
+    {"ForeignTable", [](const fs::path& file) { runSql(file, "create table scores(name, points)"); },
+     "table \"scores\""},
+    {"PrefsBesideAnotherTable", [](const fs::path& file) { makeSaveWith(file, "create table extra(x)"); },
+     "table \"extra\""},
+    {"PrefsWithOtherColumns",
+     [](const fs::path& file) { runSql(file, "create table prefs(name TEXT, amount INT)"); },
+     "columns (name TEXT, amount INT)"},
+    {"PrefsWithATypedValue",
+     [](const fs::path& file) {
+         runSql(file, "create table prefs(key TEXT PRIMARY KEY, value REAL NOT NULL)");
+     },
+     "columns (key TEXT PRIMARY KEY, value REAL NOT NULL)"},
+    {"PrefsWithAThirdColumn",
+     [](const fs::path& file) {
+         runSql(file, "create table prefs(key TEXT PRIMARY KEY, value NOT NULL, x)");
+     },
+     "columns (key TEXT PRIMARY KEY, value NOT NULL, x)"},
+    {"PrefsWithATrigger",
+     [](const fs::path& file) {
+         makeSaveWith(file, "create trigger t after insert on prefs begin select 1; end");
+     },
+     "trigger \"t\""},
+    {"TextValue",
+     [](const fs::path& file) { makeSaveWith(file, "insert into prefs values('name', 'Anvil')"); },
+     "key \"name\" holds a text value"},
+    {"BlobValue", [](const fs::path& file) { makeSaveWith(file, "insert into prefs values('b', x'00ff')"); },
+     "key \"b\" holds a blob value"},
+    {"IntegerBeyond32Bits",
+     [](const fs::path& file) { makeSaveWith(file, "insert into prefs values('big', 5000000000)"); },
+     "key \"big\" holds 5000000000"},
+    {"RealBeyondFloat",
+     [](const fs::path& file) { makeSaveWith(file, "insert into prefs values('r', 1e300)"); },
+     "key \"r\" holds"},
+    {"BlobKey", [](const fs::path& file) { makeSaveWith(file, "insert into prefs values(x'01', 1)"); },
+     "a blob key"},
+    {"Directory", [](const fs::path& file) { fs::create_directory(file); }, "it is a directory"},
+    {"NoReadPermission",
+     [](const fs::path& file) {
+         makeSave(file, 3);
+         fs::permissions(file, fs::perms::none);
+     },
+     "unable to open", true},
+    {"ReadOnly",
+     [](const fs::path& file) {
+         makeSave(file, 3);
+         fs::permissions(file, fs::perms::owner_read);
+     },
+     "it is read-only", true},
+};
+
+class SqliteStoreRefuses : public ::testing::TestWithParam<RefusedCase> {
+  protected:
+    test::TempFolder folder;
+    fs::path file = folder / "save.sqlite";
+};
+
+TEST_P(SqliteStoreRefuses, NamingFileAndReasonLeavingItUntouched) {
+    const auto& c = GetParam();
+    if (c.needsNonRoot && geteuid() == 0)
+        GTEST_SKIP() << "root reads and writes files whatever their permissions";
+    c.make(file);
+    const auto before = snapshot(folder.path());
+    try {
+        SqliteStore store(file);
+        FAIL() << "opened a file that is no save of ours";
+    } catch (const StoreError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(error.path(), file.string());
+        EXPECT_EQ(message.rfind("save file \"" + file.string() + "\" is not a readable save: ", 0), 0u)
+            << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+    EXPECT_EQ(snapshot(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SqliteStoreRefuses, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Kills a process that saves in a loop at random moments: each time, the file must open and hold one
+// complete save, every key from the same round.
+TEST_F(SqliteStoreTest, SurvivesBeingKilledMidSave) {
+    constexpr int kKeys = 100;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> killAfterMs(20, 80);
+    int lastRound = 0;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            try {
+                SqliteStore store(file);
+                for (int round = store.getInt("k0") + 1;; ++round) {
+                    for (int k = 0; k < kKeys; ++k)
+                        store.setInt("k" + std::to_string(k), round);
+                    store.save();
+                }
+            } catch (...) {
+                _exit(3);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process failed on its own, status " << status;
+
+        SqliteStore store(file);
+        const bool saved = store.hasKey("k0");
+        const int round = store.getInt("k0");
+        for (int k = 0; k < kKeys; ++k) {
+            const auto key = "k" + std::to_string(k);
+            ASSERT_EQ(store.hasKey(key), saved) << key;
+            ASSERT_EQ(store.getInt(key), round) << key;
+        }
+        EXPECT_GE(round, lastRound);
+        lastRound = round;
+    }
+    EXPECT_GT(lastRound, 0) << "the killed process never got to save";
+}
+
+} // namespace
+} // namespace engine
