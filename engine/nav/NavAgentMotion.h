@@ -14,14 +14,15 @@ namespace engine {
 class NavMesh;
 
 class NavAgentMotion {
-public:
-    float speed = 3.5f;            // top speed, units per second
-    float acceleration = 8.0f;     // units per second squared, for speeding up and braking; <= 0 means instant
+  public:
+    float speed = 3.5f;        // top speed, units per second
+    float acceleration = 8.0f; // units per second squared, for speeding up and braking; <= 0 means instant
     float stoppingDistance = 0.0f; // rest once the path left is this short
 
     // Places the agent exactly at `position`, at rest, with no path.
     void warp(Vec3 position);
-    // Places the agent at the walkable point nearest `position`; false (and nothing changes) if there is none.
+    // Places the agent at the walkable point nearest `position`; false (and nothing changes) if there is
+    // none.
     bool warp(const NavMesh& mesh, Vec3 position);
 
     // Steers to the reachable walkable point nearest `target` (the end of a partial path when `target`
@@ -41,7 +42,7 @@ public:
 
     void step(float dt);
 
-private:
+  private:
     void followCandidatePath();
     bool withinStoppingRange(float remaining) const;
     float brakingTarget() const;

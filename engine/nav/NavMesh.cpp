@@ -39,19 +39,24 @@ struct PolyMeshDetailDeleter {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("NavMesh: " + what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error("NavMesh: " + what);
+}
 
 void require(bool ok, const char* stage) {
     if (!ok) fail(std::string("Recast failed to ") + stage);
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 void validate(const std::vector<NavFloor>& floors, const std::vector<NavObstacle>& obstacles,
               const NavBuildSettings& s) {
-    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) || !(s.agentRadius >= 0.0f) ||
-        !(s.maxEdgeError >= 0.0f))
-        fail("settings need a positive cell size, cell height and agent height and a non-negative agent radius "
+    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) ||
+        !(s.agentRadius >= 0.0f) || !(s.maxEdgeError >= 0.0f))
+        fail("settings need a positive cell size, cell height and agent height and a non-negative agent "
+             "radius "
              "and edge error");
     if (floors.empty()) fail("no walkable floor given");
     for (std::size_t i = 0; i < floors.size(); ++i) {
@@ -140,8 +145,10 @@ void carveObstacles(rcContext& ctx, const std::vector<NavObstacle>& obstacles, c
 
 dtNavMesh* createDetourMesh(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const rcConfig& cfg,
                             const NavBuildSettings& s) {
-    if (pmesh.npolys == 0) fail("nothing walkable is left once obstacles and the agent radius are carved out");
-    for (int i = 0; i < pmesh.npolys; ++i) pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    if (pmesh.npolys == 0)
+        fail("nothing walkable is left once obstacles and the agent radius are carved out");
+    for (int i = 0; i < pmesh.npolys; ++i)
+        pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh.verts;
@@ -179,7 +186,9 @@ dtNavMesh* createDetourMesh(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, co
 
 // The floor is flat at y = 0 by construction; Recast's height voxels would otherwise lift points by up to
 // a cell height, and agents must stand exactly on the points they are given.
-Vec3 onFloor(const float* p) { return Vec3(p[0], 0.0f, p[2]); }
+Vec3 onFloor(const float* p) {
+    return Vec3(p[0], 0.0f, p[2]);
+}
 
 } // namespace
 
@@ -200,7 +209,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavFloor>& floors,
             "compact the voxel grid");
     hf.reset();
     carveObstacles(ctx, obstacles, settings, *chf);
-    if (cfg.walkableRadius > 0) require(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "erode by the agent radius");
+    if (cfg.walkableRadius > 0)
+        require(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "erode by the agent radius");
     require(rcBuildDistanceField(&ctx, *chf), "build the distance field");
     require(rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea), "build regions");
 
@@ -218,8 +228,9 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavFloor>& floors,
 }
 
 NavMesh::NavMesh(dtNavMesh* mesh, const NavBuildSettings& settings)
-    : settings_(settings), mesh_(mesh), query_(dtAllocNavMeshQuery()), filter_(std::make_unique<dtQueryFilter>()),
-      polygonPath_(kMaxPathPolygons), straightPath_(3 * (kMaxPathPolygons + 1)) {
+    : settings_(settings), mesh_(mesh), query_(dtAllocNavMeshQuery()),
+      filter_(std::make_unique<dtQueryFilter>()), polygonPath_(kMaxPathPolygons),
+      straightPath_(3 * (kMaxPathPolygons + 1)) {
     if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kMaxQueryNodes)))
         fail("Detour could not set up path queries");
     filter_->setIncludeFlags(kWalkableFlag);
@@ -228,8 +239,12 @@ NavMesh::NavMesh(dtNavMesh* mesh, const NavBuildSettings& settings)
 
 NavMesh::~NavMesh() = default;
 
-void NavMesh::NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+void NavMesh::NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
 
 int NavMesh::polygonCount() const {
     const dtNavMesh& mesh = *mesh_;
@@ -245,9 +260,8 @@ bool NavMesh::findNearestPolygon(Vec3 p, dtPolyRef& polygon, Vec3& point) const 
     const float nearExtents[3] = {kNearSearchHalfWidth, kFarSearchExtents[1], kNearSearchHalfWidth};
     polygon = 0;
     query_->findNearestPoly(centre, nearExtents, filter_.get(), &polygon, nearest);
-    const bool closeEnough =
-        polygon != 0 && glm::distance(Vec3(nearest[0], 0.0f, nearest[2]), Vec3(p.x, 0.0f, p.z)) <=
-                            kNearSearchHalfWidth;
+    const bool closeEnough = polygon != 0 && glm::distance(Vec3(nearest[0], 0.0f, nearest[2]),
+                                                           Vec3(p.x, 0.0f, p.z)) <= kNearSearchHalfWidth;
     if (!closeEnough) {
         polygon = 0;
         query_->findNearestPoly(centre, kFarSearchExtents, filter_.get(), &polygon, nearest);
@@ -270,13 +284,14 @@ bool NavMesh::findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {
     dtPolyRef endPolygon = 0;
     Vec3 from{0.0f};
     Vec3 to{0.0f};
-    if (!findNearestPolygon(start, startPolygon, from) || !findNearestPolygon(end, endPolygon, to)) return false;
+    if (!findNearestPolygon(start, startPolygon, from) || !findNearestPolygon(end, endPolygon, to))
+        return false;
 
     float fromXyz[3] = {from.x, from.y, from.z};
     float toXyz[3] = {to.x, to.y, to.z};
     int polygonCount = 0;
-    query_->findPath(startPolygon, endPolygon, fromXyz, toXyz, filter_.get(), polygonPath_.data(), &polygonCount,
-                     kMaxPathPolygons);
+    query_->findPath(startPolygon, endPolygon, fromXyz, toXyz, filter_.get(), polygonPath_.data(),
+                     &polygonCount, kMaxPathPolygons);
     if (polygonCount == 0) return false;
     const dtPolyRef last = polygonPath_[static_cast<std::size_t>(polygonCount) - 1];
     // A partial path ends in the polygon nearest the goal; the agent's real goal is the closest point in it.
@@ -289,7 +304,8 @@ bool NavMesh::findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {
     query_->findStraightPath(fromXyz, toXyz, polygonPath_.data(), polygonCount, straightPath_.data(), nullptr,
                              nullptr, &cornerCount, kMaxPathPolygons + 1);
     if (cornerCount == 0) return false;
-    for (int i = 0; i < cornerCount; ++i) corners.push_back(onFloor(&straightPath_[3 * static_cast<std::size_t>(i)]));
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back(onFloor(&straightPath_[3 * static_cast<std::size_t>(i)]));
     return true;
 }
 

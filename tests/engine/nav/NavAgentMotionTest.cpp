@@ -18,7 +18,9 @@ namespace {
 const NavObstacle kCrate{Vec3(0.0f, 1.0f, 0.0f), Vec3(2.0f, 1.0f, 2.0f)};
 
 // A 20 x 20 room with a crate in its middle, and an island floor beyond a gap that no one can reach.
-std::unique_ptr<NavMesh> shop() { return NavMesh::build({{-10, -10, 10, 10}, {12, -3, 16, 3}}, {kCrate}); }
+std::unique_ptr<NavMesh> shop() {
+    return NavMesh::build({{-10, -10, 10, 10}, {12, -3, 16, 3}}, {kCrate});
+}
 
 // What the game checks at the end of every frame to decide that a walker has arrived.
 bool gameSeesArrival(const NavAgentMotion& agent) {
@@ -55,7 +57,9 @@ float walkUntilArrived(NavAgentMotion& agent, float hz, float maxSeconds = 20.0f
     return gameSeesArrival(agent) ? maxSeconds : -1.0f;
 }
 
+// At rest, not merely stalled: the scene stops stepping agents that are at rest.
 void expectStaysAtRest(NavAgentMotion& agent, float hz) {
+    EXPECT_TRUE(agent.isAtRest());
     const Vec3 restingAt = agent.position();
     for (int i = 0; i < 120; ++i) {
         agent.step(1.0f / hz);
@@ -118,7 +122,8 @@ TEST_P(NavAgentMotionOffMesh, RestsAtTheDestinationItReports) {
         EXPECT_LT(std::max(std::abs(reported.x), std::abs(reported.z)), 10.0f) << "outside the room";
         if (GetParam().restsOnNearestPoint) expectExactly(reported, *mesh->nearestPoint(GetParam().target));
 
-        ASSERT_GE(walkUntilArrived(agent, 60), 0.0f) << "never arrived, stopping distance " << stoppingDistance;
+        ASSERT_GE(walkUntilArrived(agent, 60), 0.0f)
+            << "never arrived, stopping distance " << stoppingDistance;
         expectExactly(agent.destination(), reported);
         expectStaysAtRest(agent, 60);
     }
@@ -146,6 +151,7 @@ TEST_P(NavAgentMotionAlreadyThere, ArrivesAtOnceWithoutMoving) {
     ASSERT_TRUE(agent.setDestination(*mesh, standing + GetParam().offset));
 
     EXPECT_TRUE(gameSeesArrival(agent)) << "before any step";
+    EXPECT_TRUE(agent.isAtRest());
     expectExactly(agent.position(), standing);
     expectStaysAtRest(agent, 60);
 }
@@ -160,7 +166,8 @@ TEST(NavAgentMotionSteering, ANewDestinationMidWalkIsTheOneReached) {
     NavAgentMotion agent;
     agent.warp(*mesh, Vec3(-6, 0, 0));
     agent.setDestination(*mesh, Vec3(6, 0, 3));
-    for (int i = 0; i < 30; ++i) agent.step(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        agent.step(1.0f / 60);
     ASSERT_TRUE(agent.setDestination(*mesh, Vec3(-8, 0, -8)));
 
     ASSERT_GE(walkUntilArrived(agent, 60), 0.0f);

@@ -60,7 +60,8 @@ TEST_P(NavMeshPath, WalksAroundTheCrateKeepingTheAgentRadiusClear) {
     ASSERT_GE(corners.size(), 3u) << "a straight line would cross the crate";
     expectExactly(corners.front(), GetParam().start);
     expectExactly(corners.back(), GetParam().end);
-    for (const Vec3& c : corners) EXPECT_EQ(c.y, 0.0f);
+    for (const Vec3& c : corners)
+        EXPECT_EQ(c.y, 0.0f);
     // The mesh edge may stray from the carved outline by up to a cell or so, never into the crate.
     EXPECT_GT(closestApproach(corners, kCrate), 0.2f);
 }
