@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <new>
 
-// Counts heap allocations, to show that steady-state resumes allocate nothing.
+// Counts heap allocations, to show that steady-state resumes allocate nothing. (GCC cannot see that the
+// replaced new and delete belong together.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> gAllocations{0};
 void* operator new(std::size_t n) {
     ++gAllocations;

@@ -42,7 +42,7 @@ bool NavAgent::setDestination(Vec3 target) {
     adoptNodePosition();
     applySettings();
     const NavMesh* mesh = scene().navigation().mesh();
-    return mesh ? motion_.setDestination(*mesh, target) : false;
+    return mesh ? motion_.setDestination(*mesh, target) : motion_.setDestinationDirect(target);
 }
 
 void NavAgent::tick(float dt) {

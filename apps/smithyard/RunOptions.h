@@ -1,0 +1,30 @@
+#pragma once
+// RunOptions: what `smithyard run` was asked to do, read from the command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace smithyard {
+
+enum class PersonaKind { None, Tapper, Greedy };
+
+struct RunOptions {
+    std::filesystem::path scene;
+    std::filesystem::path save;
+    double minutes = 10.0;
+    double speed = 0.0; // 0: as fast as possible; N: N times real time
+    PersonaKind persona = PersonaKind::Greedy;
+    uint64_t seed = 1;
+    double frameRate = 60.0;
+    std::optional<std::filesystem::path> reportDir;
+    std::optional<std::filesystem::path> logFile;
+    bool quiet = false;
+};
+
+// The default save: $XDG_DATA_HOME/smithyard/save.sqlite, else ~/.local/share/smithyard/save.sqlite.
+std::filesystem::path defaultSavePath();
+// content/shop.json next to the working directory, else beside the source tree the program was built from.
+std::filesystem::path defaultScenePath();
+
+} // namespace smithyard
