@@ -38,6 +38,21 @@ public:
         return *this;
     }
 
+    template <class R>
+    Reflect& method(const char* name, R (T::*fn)() const) {
+        info_.methods.push_back(
+            MethodInfo{name, [fn](Component& c, const Arg&) { (static_cast<const T&>(c).*fn)(); }});
+        return *this;
+    }
+
+    template <class R, class A>
+    Reflect& method(const char* name, R (T::*fn)(A) const) {
+        using Plain = std::remove_cvref_t<A>;
+        info_.methods.push_back(MethodInfo{
+            name, [fn](Component& c, const Arg& arg) { (static_cast<const T&>(c).*fn)(argAs<Plain>(arg)); }});
+        return *this;
+    }
+
     template <class R, class A>
     Reflect& method(const char* name, R (T::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
