@@ -1,0 +1,60 @@
+// Tweens on nodes: eased values along the way, jumps that reach their height, delays and custom curves,
+// completion in order, and nothing for a destroyed owner.
+#include "engine/core/Scene.h"
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class TweensTest : public ::testing::Test {
+protected:
+    Scene scene;
+    SceneObject& object = scene.createObject("thing");
+    Node& node = object.node();
+};
+
+TEST_F(TweensTest, AJumpPassesItsHeightAndLandsOnTheTarget) {
+    float highest = 0.0f;
+    scene.tweens().jumpLocal(node, Vec3(4, 0, 0), 3.0f, 1, 1.0f, Ease::InOutSine);
+    for (int i = 0; i < 60; ++i) {
+        scene.step(1.0f / 60);
+        highest = std::max(highest, node.localPosition().y);
+    }
+    EXPECT_NEAR(highest, 3.0f, 0.01f);
+    EXPECT_EQ(node.localPosition(), Vec3(4, 0, 0));
+}
+
+TEST_F(TweensTest, DelayedCurveStartsLateAndFollowsItsCurve) {
+    scene.tweens().moveWorld(node, Vec3(10, 0, 0), 1.0f).setDelay(0.5f).setCurve(EaseCurve::EaseInOut);
+    scene.run(0.5, 0.05f);
+    EXPECT_NEAR(node.position().x, 0.0f, 1e-4f);
+    scene.run(0.5, 0.05f); // half-way through: 3t² − 2t³ at ½ is ½
+    EXPECT_NEAR(node.position().x, 5.0f, 1e-3f);
+    scene.run(0.5, 0.05f);
+    EXPECT_EQ(node.position(), Vec3(10, 0, 0));
+}
+
+TEST_F(TweensTest, RotationAndScaleAxisReachTheirTargets) {
+    scene.tweens().rotateLocal(node, Vec3(0, 90, 0), 0.2f);
+    scene.tweens().scaleY(node, 1.1f, 0.2f);
+    scene.run(0.3, 0.02f);
+    EXPECT_NEAR(glm::dot(node.forward(), Vec3(1, 0, 0)), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(node.localScale().y, 1.1f);
+    EXPECT_FLOAT_EQ(node.localScale().x, 1.0f);
+}
+
+TEST_F(TweensTest, CompletionAndDelayedCallsAreSkippedForADestroyedOwner) {
+    SceneObject& owner = scene.createObject("owner");
+    int fired = 0;
+    scene.tweens().moveLocal(node, Vec3(1), 0.2f).onComplete(owner, [&] { ++fired; });
+    scene.tweens().delayedCall(owner, 0.1f, [&] { ++fired; });
+    scene.destroy(owner);
+    scene.run(0.5, 0.02f);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(node.localPosition(), Vec3(1)); // the tween itself still ran: its node lives
+}
+
+} // namespace
