@@ -1,7 +1,13 @@
 #include "game/GameTypes.h"
 
+#include "game/frame/GameManager.h"
+#include "game/frame/Item.h"
+
 namespace game {
 
-void registerFrameTypes(engine::ComponentRegistry& registry) { (void)registry; }
+void registerFrameTypes(engine::ComponentRegistry& registry) {
+    registry.add<GameManager>();
+    registry.add<Item>();
+}
 
 } // namespace game

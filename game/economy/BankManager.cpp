@@ -1,0 +1,51 @@
+#include "game/economy/BankManager.h"
+
+#include "engine/core/Scene.h"
+#include "engine/util/Log.h"
+#include "engine/util/NumberFormat.h"
+#include "game/economy/MoneyManager.h"
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(BankManager)
+
+void BankManager::reflect(engine::Reflect<BankManager>& r) {
+    // "counterManager" joins the fields with the counter manager.
+    r.field("moneyManager", &BankManager::moneyManager)
+        .field("currency", &BankManager::currency)
+        .field("currencyTM", &BankManager::currencyTM)
+        .method("AddCoin", &BankManager::AddCoin);
+}
+
+void BankManager::onCreate() {
+    if (instance && instance.get() != this) {
+        scene().destroy(*this);
+        return;
+    }
+    instance.reset(this);
+}
+
+void BankManager::onStart() {
+    currency.Initialize(scene().store(), "cash", [this](float balance) { showBalance(balance); });
+    // Opening the counters comes with the counter manager.
+}
+
+void BankManager::showBalance(float balance) {
+    if (currencyTM) currencyTM->text = engine::NumberFormat::formatN1(balance);
+}
+
+void BankManager::AddCoin(float val) {
+    scene().log().write("Add Coin");
+    currency.AddCoin(val);
+}
+
+float BankManager::GetCurrentCoins() const { return currency.currentCoin; }
+
+engine::Ref<MoneyStand> BankManager::GetMoneyStand() const {
+    if (!moneyManager) return {};
+    return moneyManager->GetStand();
+}
+
+engine::Ref<CustomerQueue> BankManager::GetSpawnQueue() const { return {}; }
+
+} // namespace game

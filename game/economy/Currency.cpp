@@ -1,0 +1,73 @@
+#include "game/economy/Currency.h"
+
+#include "engine/store/KeyValueStore.h"
+#include "game/frame/KorrExtensions.h"
+#include "game/frame/PrefKeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace game {
+
+void Currency::reflect(engine::Reflect<Currency>& r) { r.field("initialCoin", &Currency::initialCoin); }
+
+Currency::ListenerId Currency::Initialize(engine::KeyValueStore& store, const std::string& key, Listener UpdateUICallback) {
+    key_ = key;
+    store_ = &store;
+    currentCoin = store.getFloat(key_, initialCoin);
+    UpdateUI.emplace();
+    if (!UpdateUICallback) return 0;
+    return Subscribe(std::move(UpdateUICallback), true);
+}
+
+Currency::ListenerId Currency::Subscribe(Listener UpdateUICallback, bool invoke) {
+    if (!UpdateUI) UpdateUI.emplace();
+    const ListenerId id = nextListenerId_++;
+    UpdateUI->push_back({id, std::move(UpdateUICallback)});
+    if (invoke) tellListeners();
+    return id;
+}
+
+void Currency::Unsubscribe(ListenerId id) {
+    if (!UpdateUI) return;
+    std::erase_if(*UpdateUI, [id](const Subscription& s) { return s.id == id; });
+}
+
+void Currency::AddCoin(float value) {
+    if (std::isnan(value)) throw std::invalid_argument("AddCoin: the amount is not a number");
+    settle(currentCoin + value);
+}
+
+bool Currency::SubtractCoin(float value) {
+    if (std::isnan(value)) throw std::invalid_argument("SubtractCoin: the amount is not a number");
+    if (currentCoin < value) return false;
+    settle(currentCoin - value);
+    return true;
+}
+
+void Currency::Save(const std::string& key) {
+    if (!store_) throw std::logic_error("Currency: saved before the balance was loaded");
+    PrefKeys::writeCash(*store_, key, currentCoin);
+}
+
+void Currency::settle(float unrounded) {
+    if (!store_) throw std::logic_error("Currency: coins changed before the balance was loaded");
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    currentCoin = static_cast<float>(std::clamp(KorrExtensions::RoundHalfEven(unrounded), lowest, highest));
+    // Listeners hear the new balance before it is stored.
+    tellListeners();
+    PrefKeys::writeCash(*store_, key_, currentCoin);
+}
+
+void Currency::tellListeners() {
+    if (!UpdateUI) return;
+    // A listener may subscribe or unsubscribe while being told; the balance goes to those present at the start.
+    const std::vector<Subscription> listeners = *UpdateUI;
+    for (const auto& s : listeners)
+        if (s.action) s.action(currentCoin);
+}
+
+} // namespace game

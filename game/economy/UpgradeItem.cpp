@@ -1,0 +1,9 @@
+#include "game/economy/UpgradeItem.h"
+
+namespace game {
+
+void UpgradeItem::reflect(engine::Reflect<UpgradeItem>& r) {
+    r.field("cost", &UpgradeItem::cost).field("value", &UpgradeItem::value);
+}
+
+} // namespace game

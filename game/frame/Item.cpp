@@ -1,0 +1,11 @@
+#include "game/frame/Item.h"
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(Item)
+
+void Item::reflect(engine::Reflect<Item>& r) {
+    r.field("itemid", &Item::itemid).field("itemprice", &Item::itemprice);
+}
+
+} // namespace game
