@@ -1,0 +1,45 @@
+#include "game/frame/AIMovement.h"
+
+#include "engine/core/Scene.h"
+#include "engine/util/Log.h"
+
+#include <glm/gtx/norm.hpp>
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(AIMovement)
+
+void AIMovement::onCreate() { walkID = engine::Animator::parameterId("walk"); }
+
+void AIMovement::GoTo(engine::Vec3 destination, engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
+    if (!_agent) {
+        scene().log().write("Agent Not Found");
+        return;
+    }
+    _agent->setDestination(destination);
+    if (_animator) _animator->setBool(walkID, true);
+    // Earlier walks keep their own watchers: they all judge arrival by the agent's newest destination.
+    startRoutine(TrackDistance(lookDir, std::move(OnReachedCallback)));
+}
+
+engine::Routine AIMovement::TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
+    while (true) {
+        co_await engine::endOfFrame();
+        if (!_agent) continue;
+        const float squared = glm::length2(_agent->destination() - node().position());
+        // The stopping distance is compared with the squared distance on purpose; scenes keep it at most 1.
+        if (squared > _agent->getStoppingDistance()) continue;
+        if (glm::length2(_agent->velocity()) != 0.0f) continue;
+        break;
+    }
+    scene().log().write("<color=green> Reached </color>" + object().name());
+    node().setForward(lookDir);
+    if (_animator) _animator->setBool(walkID, false);
+    if (OnReachedCallback) OnReachedCallback();
+}
+
+void AIMovement::reflect(engine::Reflect<AIMovement>& r) {
+    r.field("_agent", &AIMovement::_agent).field("_animator", &AIMovement::_animator);
+}
+
+} // namespace game
