@@ -1,0 +1,34 @@
+#include "game/effects/ChecknDestroy.h"
+
+#include "engine/core/Scene.h"
+#include "engine/util/Log.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(ChecknDestroy)
+
+void ChecknDestroy::reflect(engine::Reflect<ChecknDestroy>& r) {
+    r.field("dump", &ChecknDestroy::dump).method("someFunc", &ChecknDestroy::someFunc);
+}
+
+void ChecknDestroy::onStart() {
+    invokeRepeating("someFunc", 1.0f, 3.0f);
+}
+
+void ChecknDestroy::someFunc() {
+    if (node().childCount() <= kMostKept) return;
+    if (!dump)
+        throw std::logic_error("ChecknDestroy on \"" + object().path() + "\": dump is missing or destroyed");
+    // Moving a child changes the list being walked, so walk a copy.
+    const std::vector<engine::Node*> pile = node().children();
+    for (engine::Node* piece : pile) {
+        piece->object().setActive(false);
+        piece->setParent(dump.get(), true);
+    }
+    scene().log().write("Cash Stack Cleared");
+}
+
+} // namespace game

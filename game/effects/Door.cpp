@@ -1,0 +1,44 @@
+#include "game/effects/Door.h"
+
+#include "engine/core/SceneObject.h"
+
+#include <stdexcept>
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(Door)
+
+void Door::reflect(engine::Reflect<Door>& r) {
+    r.method("onTriggerEnter", static_cast<void (Door::*)(engine::SceneObject*)>(&Door::onTriggerEnter))
+        .method("onTriggerExit", static_cast<void (Door::*)(engine::SceneObject*)>(&Door::onTriggerExit));
+}
+
+void Door::onStart() {
+    anim.reset(object().getComponent<engine::Animator>());
+}
+
+void Door::onTriggerEnter(engine::SceneObject& other) {
+    onTriggerEnter(&other);
+}
+
+void Door::onTriggerExit(engine::SceneObject& other) {
+    onTriggerExit(&other);
+}
+
+void Door::onTriggerEnter(engine::SceneObject* /*other*/) {
+    setOpen(true);
+}
+
+void Door::onTriggerExit(engine::SceneObject* /*other*/) {
+    setOpen(false);
+}
+
+void Door::setOpen(bool open) {
+    static const int kOpen = engine::Animator::parameterId("Open");
+    if (!anim)
+        throw std::logic_error("Door on \"" + object().path() +
+                               "\": no Animator on the door to open or close");
+    anim->setBool(kOpen, open);
+}
+
+} // namespace game
