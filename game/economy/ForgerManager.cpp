@@ -1,9 +1,29 @@
 #include "game/economy/ForgerManager.h"
 
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
+#include "engine/util/NumberFormat.h"
+#include "game/economy/BankManager.h"
 #include "game/economy/BoxCrate.h"
+#include "game/frame/GameManager.h"
 #include "game/frame/Item.h"
+#include "game/frame/PrefKeys.h"
+#if __has_include("game/shopfloor/CounterManager.h")
+#include "game/shopfloor/CounterManager.h"
+#define HAS_COUNTERS 1
+#endif
+
+#include <algorithm>
 
 namespace game {
+
+namespace {
+constexpr const char* kHoverTag = "Hover";
+const engine::Vec3 kMarkerOffset{3.0f, 0.0f, -4.5f};
+constexpr const char* kMaxedText = "Maxed";
+} // namespace
 
 ENGINE_DEFINE_COMPONENT(ForgerManager)
 
@@ -26,24 +46,167 @@ void ForgerManager::reflect(engine::Reflect<ForgerManager>& r) {
         .method("ToggleUpgradePanel", &ForgerManager::ToggleUpgradePanel);
 }
 
-void ForgerManager::onStart() {}
-void ForgerManager::onUpdate() {}
-void ForgerManager::onTap() {}
-void ForgerManager::UnlockForger() {}
+// ---- first activation ------------------------------------------------------------------------------------
+
+void ForgerManager::onStart() {
+    if (button) {
+        button->onClick.addListener([self = engine::Ref<ForgerManager>(this)] {
+            if (self) self->UnlockForger();
+        });
+    }
+    createMarker();
+    dropOpeningCrateIfNew();
+    loadLevel();
+    showReachedObjects();
+}
+
+void ForgerManager::createMarker() {
+    engine::SceneObject* hover = scene().findWithTag(kHoverTag);
+    if (!UpgradeiconMarker || !hover) return;
+    engine::SceneObject& marker = scene().spawn(*UpgradeiconMarker, hover->node());
+    marker.setName(marker.name() + ": " + object().name());
+    marker.setActive(false);
+    UpgradeAvailbaleMarker.reset(&marker);
+    updatebtnui.reset(marker.getComponentInChildren<engine::Button>(true));
+    if (updatebtnui) {
+        updatebtnui->onClick.addListener([self = engine::Ref<ForgerManager>(this)] {
+            if (self) self->ToggleUpgradePanel();
+        });
+    }
+}
+
+void ForgerManager::dropOpeningCrateIfNew() {
+    // A station never levelled waits behind a crate standing at its first object.
+    if (PrefKeys::hasForgerLevel(scene().store(), keyid) || forgerUnlockAt.empty()) return;
+    const engine::Ref<engine::SceneObject> first = forgerUnlockAt.front().obj;
+    if (!first) return;
+    if (game::BoxCrate* crate = dropCrateAt(*first)) {
+        crate->Callback = [first] {
+            if (first) first->setActive(true);
+        };
+    }
+}
+
+void ForgerManager::loadLevel() {
+    // The station only ever writes levels inside its price list; anything else is brought back into it.
+    const int stored = PrefKeys::readForgerLevel(scene().store(), keyid);
+    currentLevel = std::clamp(stored, 0, maxLevel());
+}
+
+void ForgerManager::showReachedObjects() {
+    for (size_t i = 0; i < forgerUnlockAt.size(); ++i) {
+        const ItemUnlockData& entry = forgerUnlockAt[i];
+        if (entry.index > currentLevel) continue;
+        if (entry.obj) entry.obj->setActive(true);
+        OnUpdateEvent.invoke();
+        if (i + 1 == forgerUnlockAt.size() && secondObject) secondObject->setActive(true);
+    }
+}
+
+game::BoxCrate* ForgerManager::dropCrateAt(const engine::SceneObject& at) {
+    if (!BoxCrate) return nullptr;
+    engine::SceneObject& crate = scene().spawn(*BoxCrate, at.node().position(), engine::identityRotation());
+    return crate.getComponent<game::BoxCrate>();
+}
+
+// ---- every frame -----------------------------------------------------------------------------------------
+
+void ForgerManager::onUpdate() {
+    placeMarker();
+    if (!isMaxed) refreshIncome();
+    refreshPrice();
+    if (lvltext) lvltext->text = std::to_string(currentLevel);
+    const bool affordable = canTransact();
+    if (button) button->interactable = affordable;
+    if (UpgradeAvailbaleMarker) UpgradeAvailbaleMarker->setActive(affordable);
+    closePanelOnOutsideTap();
+    if (scene().input().releasedThisFrame()) onClickedHere = false;
+}
+
+void ForgerManager::placeMarker() {
+    if (!UpgradeAvailbaleMarker) return;
+    engine::Camera* camera = scene().mainCamera();
+    auto* rect = UpgradeAvailbaleMarker->getComponent<engine::UiRect>();
+    if (!camera || !rect) return;
+    const engine::Vec3 screen = camera->worldToScreen(node().position() + kMarkerOffset);
+    rect->setScreenPosition({screen.x, screen.y});
+}
+
+void ForgerManager::refreshIncome() {
+#ifdef HAS_COUNTERS
+    if (!IncomeText || !item || !CounterManager::instance) return;
+    const double income = static_cast<double>(CounterManager::instance->getCoinMultiplier()) * item->itemprice;
+    IncomeText->text = engine::NumberFormat::formatN0(income);
+#endif
+}
+
+void ForgerManager::refreshPrice() {
+    if (currentLevel < maxLevel()) {
+        if (pricetxt) pricetxt->text = std::to_string(GetCurrentPrice());
+    } else {
+        if (pricetxt) pricetxt->text = kMaxedText;
+        isMaxed = true;
+    }
+}
+
+void ForgerManager::closePanelOnOutsideTap() {
+    if (!scene().input().pressedThisFrame() || onClickedHere) return;
+    if (!GameManager::instance || GameManager::instance->IsPointerOverUIElement()) return;
+    if (UpgradeUi) UpgradeUi->setActive(false);
+}
+
+// ---- buying ----------------------------------------------------------------------------------------------
+
+int ForgerManager::maxLevel() const { return std::max(0, static_cast<int>(Pricing.size()) - 1); }
+
 int ForgerManager::GetCurrentLevel() const { return currentLevel; }
-int ForgerManager::GetCurrentPrice() const { return 0; }
-bool ForgerManager::canTransact() const { return false; }
-void ForgerManager::ToggleUpgradePanel() {}
-int ForgerManager::maxLevel() const { return 0; }
-void ForgerManager::createMarker() {}
-void ForgerManager::dropOpeningCrateIfNew() {}
-void ForgerManager::loadLevel() {}
-void ForgerManager::showReachedObjects() {}
-void ForgerManager::revealUnlockOfLevel(int level) { (void)level; }
-game::BoxCrate* ForgerManager::dropCrateAt(const engine::SceneObject& at) { (void)at; return nullptr; }
-void ForgerManager::placeMarker() {}
-void ForgerManager::refreshIncome() {}
-void ForgerManager::refreshPrice() {}
-void ForgerManager::closePanelOnOutsideTap() {}
+
+int ForgerManager::GetCurrentPrice() const {
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(Pricing.size())) return 0;
+    return Pricing[static_cast<size_t>(currentLevel)].value;
+}
+
+bool ForgerManager::canTransact() const {
+    if (currentLevel >= maxLevel() || !BankManager::instance) return false;
+    return BankManager::instance->GetCurrentCoins() >= static_cast<float>(GetCurrentPrice());
+}
+
+void ForgerManager::UnlockForger() {
+    // The last entry only marks the top level: it is never charged, and there is no level above it.
+    if (currentLevel >= maxLevel() || !BankManager::instance) return;
+    if (!BankManager::instance->currency.SubtractCoin(static_cast<float>(GetCurrentPrice()))) return;
+    ++currentLevel;
+    PrefKeys::writeForgerLevel(scene().store(), keyid, currentLevel);
+#ifdef HAS_COUNTERS
+    if (CounterManager::instance) CounterManager::instance->IncrementCounterValues();
+#endif
+    revealUnlockOfLevel(currentLevel);
+}
+
+void ForgerManager::revealUnlockOfLevel(int level) {
+    const auto entry = std::find_if(forgerUnlockAt.begin(), forgerUnlockAt.end(),
+                                    [level](const ItemUnlockData& e) { return e.index == level; });
+    if (entry == forgerUnlockAt.end()) return;
+    const engine::Ref<engine::SceneObject> revealed = entry->obj;
+    if (revealed && !revealed->activeInHierarchy()) {
+        if (game::BoxCrate* crate = dropCrateAt(*revealed)) {
+            crate->Callback = [self = engine::Ref<ForgerManager>(this), revealed] {
+                if (revealed) revealed->setActive(true);
+                if (self) self->OnUpdateEvent.invoke();
+            };
+        }
+    }
+    if (entry + 1 == forgerUnlockAt.end() && secondObject) secondObject->setActive(true);
+}
+
+// ---- the panel -------------------------------------------------------------------------------------------
+
+void ForgerManager::onTap() { ToggleUpgradePanel(); }
+
+void ForgerManager::ToggleUpgradePanel() {
+    if (isMaxed) return;
+    onClickedHere = true;
+    if (UpgradeUi) UpgradeUi->setActive(!UpgradeUi->activeInHierarchy());
+}
 
 } // namespace game

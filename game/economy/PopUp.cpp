@@ -1,6 +1,17 @@
 #include "game/economy/PopUp.h"
 
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRect.h"
+#include "engine/util/NumberFormat.h"
+#include "game/economy/BankManager.h"
+
 namespace game {
+
+namespace {
+constexpr const char* kTemplatePath = "Popup/popup";
+constexpr const char* kHoverTag = "Hover";
+} // namespace
 
 ENGINE_DEFINE_COMPONENT(PopUp)
 
@@ -13,14 +24,55 @@ void PopUp::reflect(engine::Reflect<PopUp>& r) {
 }
 
 void PopUp::ShowPopup(engine::Scene& scene, const std::string& level, float cost, std::function<void()> OnSuccess) {
-    (void)scene, (void)level, (void)cost, (void)OnSuccess;
+    PopUp* popup = instance.get();
+    if (popup) {
+        popup->object().setActive(true);
+        popup->moveToPointer();
+    } else {
+        popup = createShared(scene);
+        if (!popup) return;
+    }
+    popup->showPurchase(level, cost, std::move(OnSuccess));
 }
-void PopUp::HidePopup() {}
-void PopUp::Onclick() {}
-PopUp* PopUp::createShared(engine::Scene& scene) { (void)scene; return nullptr; }
-void PopUp::moveToPointer() {}
+
+PopUp* PopUp::createShared(engine::Scene& scene) {
+    const engine::SceneObject* stored = scene.templateAt(kTemplatePath);
+    engine::SceneObject* hover = scene.findWithTag(kHoverTag);
+    if (!stored || !hover) return nullptr;
+    engine::SceneObject& copy = scene.spawn(*stored, hover->node());
+    copy.node().setRotation(engine::identityRotation());
+    PopUp* popup = copy.getComponent<PopUp>();
+    if (!popup) return nullptr;
+    instance.reset(popup);
+    popup->moveToPointer();
+    // Bound once, at creation: showing the popup again must not make one click pay twice.
+    if (popup->btn) {
+        popup->btn->onClick.addListener([self = engine::Ref<PopUp>(popup)] {
+            if (self) self->Onclick();
+        });
+    }
+    return popup;
+}
+
+void PopUp::moveToPointer() {
+    if (auto* rect = object().getComponent<engine::UiRect>()) rect->setScreenPosition(scene().input().pointer());
+}
+
 void PopUp::showPurchase(const std::string& level, float cost, std::function<void()> onSuccess) {
-    (void)level, (void)cost, (void)onSuccess;
+    price = cost;
+    if (pricetxt) pricetxt->text = engine::NumberFormat::plainDecimal(cost);
+    if (leveltxt) leveltxt->text = level;
+    callback = std::move(onSuccess);
+}
+
+void PopUp::HidePopup() {
+    if (instance) instance->object().setActive(false);
+}
+
+void PopUp::Onclick() {
+    if (!BankManager::instance) return;
+    if (!BankManager::instance->currency.SubtractCoin(price)) return;
+    if (callback) callback();
 }
 
 } // namespace game

@@ -1,6 +1,16 @@
 #include "game/economy/Slot.h"
 
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "game/economy/BankManager.h"
+#include "game/economy/UpdateManager.h"
+#include "game/economy/unlockAble.h"
+
 namespace game {
+
+namespace {
+constexpr float kRefreshSeconds = 0.5f;
+}
 
 ENGINE_DEFINE_COMPONENT(Slot)
 
@@ -17,12 +27,54 @@ void Slot::reflect(engine::Reflect<Slot>& r) {
         .method("Purchase", &Slot::Purchase);
 }
 
-void Slot::onEnable() {}
-void Slot::checkBtnStatus() {}
-bool Slot::checkUpdate() const { return false; }
-void Slot::Purchase() {}
-std::string Slot::PriceLabel(int price) { return std::to_string(price); }
-void Slot::findButton() {}
-void Slot::bindPurchaseOnce() {}
+void Slot::onEnable() {
+    // Timed calls outlive a hidden object, so a slot shown again would otherwise refresh twice as often.
+    cancelInvoke("checkBtnStatus");
+    invokeRepeating("checkBtnStatus", 0.0f, kRefreshSeconds);
+    findButton();
+    if (btnPrice) btnPrice->text = PriceLabel(price);
+    bindPurchaseOnce();
+}
+
+void Slot::findButton() {
+    // Children are told they are active only after this object is, so inactive ones are searched too.
+    btn.reset(object().getComponentInChildren<engine::Button>(true));
+    btnPrice.reset();
+    if (!btn) return;
+    engine::Node& buttonNode = btn->node();
+    if (buttonNode.childCount() < 2) return;
+    btnPrice.reset(buttonNode.child(1)->object().getComponent<engine::Text>());
+}
+
+void Slot::bindPurchaseOnce() {
+    if (purchaseBound_ || !btn) return;
+    purchaseBound_ = true;
+    btn->onClick.addListener([self = engine::Ref<Slot>(this)] {
+        if (self) self->Purchase();
+    });
+}
+
+std::string Slot::PriceLabel(int price) { return unlockAble::ConvertNumber(price); }
+
+bool Slot::checkUpdate() const {
+    if (!BankManager::instance) return false;
+    return BankManager::instance->GetCurrentCoins() >= static_cast<float>(price);
+}
+
+void Slot::checkBtnStatus() {
+    if (!btn) return;
+    const bool affordable = checkUpdate();
+    if (engine::Image* image = btn->image()) image->color = affordable ? unlockedColor : lockedColor;
+    btn->interactable = affordable;
+}
+
+void Slot::Purchase() {
+    // The button may still be enabled for up to one refresh after the balance fell short.
+    if (!checkUpdate()) return;
+    if (auto* panel = object().getComponentInParent<UpdateManager>()) panel->SetPurchasefromSlot(id);
+    object().setActive(false);
+    BankManager::instance->currency.SubtractCoin(static_cast<float>(price));
+    updated = true;
+}
 
 } // namespace game
