@@ -1,5 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include "engine/core/EnableEvent.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,7 +21,7 @@ ComponentRegistry ComponentRegistry::withEngineTypes() {
     ComponentRegistry r;
     r.add<UiRect>().add<Canvas>().add<Image>().add<Text>().add<Button>().add<Slider>();
     r.add<Camera>().add<Animator>().add<ParticleEffect>().add<Renderer>();
-    r.add<BoxCollider>().add<Rigidbody>().add<NavAgent>();
+    r.add<BoxCollider>().add<Rigidbody>().add<NavAgent>().add<EnableEvent>();
     return r;
 }
 
