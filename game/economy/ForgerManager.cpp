@@ -10,10 +10,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/Item.h"
 #include "game/frame/PrefKeys.h"
-#if __has_include("game/shopfloor/CounterManager.h")
 #include "game/shopfloor/CounterManager.h"
-#define HAS_COUNTERS 1
-#endif
 
 #include <algorithm>
 
@@ -133,11 +130,9 @@ void ForgerManager::placeMarker() {
 }
 
 void ForgerManager::refreshIncome() {
-#ifdef HAS_COUNTERS
     if (!IncomeText || !item || !CounterManager::instance) return;
     const double income = static_cast<double>(CounterManager::instance->getCoinMultiplier()) * item->itemprice;
     IncomeText->text = engine::NumberFormat::formatN0(income);
-#endif
 }
 
 void ForgerManager::refreshPrice() {
@@ -177,9 +172,7 @@ void ForgerManager::UnlockForger() {
     if (!BankManager::instance->currency.SubtractCoin(static_cast<float>(GetCurrentPrice()))) return;
     ++currentLevel;
     PrefKeys::writeForgerLevel(scene().store(), keyid, currentLevel);
-#ifdef HAS_COUNTERS
     if (CounterManager::instance) CounterManager::instance->IncrementCounterValues();
-#endif
     revealUnlockOfLevel(currentLevel);
 }
 

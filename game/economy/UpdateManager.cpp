@@ -6,10 +6,7 @@
 #include "game/economy/Slot.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/PrefKeys.h"
-#if __has_include("game/shopfloor/CounterManager.h")
 #include "game/shopfloor/CounterManager.h"
-#define HAS_COUNTERS 1
-#endif
 
 namespace game {
 
@@ -93,9 +90,7 @@ void UpdateManager::dropCrate(engine::Vec3 at, const engine::Ref<engine::SceneOb
 }
 
 void UpdateManager::AddMoreCustomer() {
-#ifdef HAS_COUNTERS
     if (CounterManager::instance) CounterManager::instance->SpawnOneCustomerMore();
-#endif
 }
 
 } // namespace game
