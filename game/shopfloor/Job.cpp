@@ -1,0 +1,1 @@
+#include "game/shopfloor/Job.h"
