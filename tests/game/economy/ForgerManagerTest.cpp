@@ -2,6 +2,7 @@
 // start, through crates when bought), the income text, and the panel that a tap outside the interface closes.
 #include "game/economy/ForgerManager.h"
 
+#include "engine/core/ContentLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -14,6 +15,9 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/Item.h"
 #include "game/shopfloor/CounterManager.h"
+#include "game/GameTypes.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +317,33 @@ TEST(ForgerManagerTest, EachLevelRaisesTheCoinMultiplierByARow) {
     s.scene.step(kDt);
     EXPECT_EQ(s.counters->getCoinMultiplier(), 3.0f);
     EXPECT_EQ(s.forger->IncomeText->text, "60");
+}
+
+TEST(ForgerManagerTest, ReadsItsTablesAndTemplatesFromContent) {
+    const auto content = nlohmann::json::parse(R"({
+      "templates": {"Crate": {"name": "Crate", "components": [{"type": "BoxCrate"}]}},
+      "objects": [
+        {"name": "Anvil", "active": false}, {"name": "Rack", "active": false, "position": [4, 0, 6]},
+        {"name": "Forge", "components": [{"type": "ForgerManager", "keyid": "FORGE2",
+            "forgerUnlockAt": [{"index": 0, "obj": "Anvil"}, {"index": 1, "obj": "Rack"}],
+            "Pricing": [{"name": "one", "lvl": 1, "value": 50}, {"name": "two", "lvl": 2, "value": 80}],
+            "BoxCrate": "template:Crate"}]}
+      ]})");
+    MemoryStore store;
+    SceneSettings settings;
+    settings.store = &store;
+    const auto registry = game::gameRegistry();
+    auto scene = ContentLoader(registry).loadScene(content, settings);
+    scene->step(kDt);
+    auto& forger = *scene->find("Forge")->getComponent<ForgerManager>();
+    ASSERT_EQ(forger.Pricing.size(), 2u);
+    EXPECT_EQ(forger.GetCurrentPrice(), 50);
+    EXPECT_EQ(forger.maxLevel(), 1);
+    EXPECT_TRUE(scene->find("Anvil")->activeSelf()) << "level 0 is reached from the start";
+    EXPECT_FALSE(scene->find("Rack")->activeSelf());
+    const auto crates = scene->findAll<BoxCrate>();
+    ASSERT_EQ(crates.size(), 1u) << "a fresh station under its own key";
+    EXPECT_FALSE(store.hasKey("FFO01"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // that hires arrive in, and the icon that lights while a shown offer is affordable.
 #include "game/economy/UpdateManager.h"
 
+#include "engine/core/ContentLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Image.h"
@@ -10,6 +11,9 @@
 #include "game/economy/BoxCrate.h"
 #include "game/economy/Slot.h"
 #include "game/frame/GameManager.h"
+#include "game/GameTypes.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,42 @@ TEST(UpdateManagerTest, IconLightsForAnAffordableShownOfferOnly) {
     run.slots[1]->btn->click();
     run.scene.step(kDt);
     EXPECT_FALSE(run.icon->activeSelf());
+}
+
+// The shop as content wires it: the offer's button both buys the slot and runs the hire it sells.
+TEST(UpdateManagerTest, AnOfferWiredInContentBuysItselfAndHires) {
+    const auto content = nlohmann::json::parse(R"({
+      "templates": {
+        "Clerk": {"name": "Clerk"},
+        "Crate": {"name": "Crate", "components": [{"type": "BoxCrate"}]}
+      },
+      "objects": [
+        {"name": "GameManager", "components": [{"type": "GameManager", "Clerk": "template:Clerk", "crate": "template:Crate"}]},
+        {"name": "Bank", "components": [{"type": "BankManager", "currency": {"initialCoin": 1500}}]},
+        {"name": "Panel", "components": [{"type": "UpdateManager", "items": ["Panel/Hire"]}], "children": [
+          {"name": "Hire", "components": [{"type": "Slot", "price": 1500}], "children": [
+            {"name": "Button", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "Button",
+                "onClick": [{"target": "Panel", "component": "UpdateManager", "method": "InstantiateClerk"}]}],
+             "children": [{"name": "Icon"}, {"name": "Price", "components": [{"type": "Text"}]}]}
+          ]}
+        ]}
+      ]})");
+    MemoryStore store;
+    const auto registry = game::gameRegistry();
+    auto scene = ContentLoader(registry).loadScene(content, ShopRun::settingsFor(store));
+    scene->step(kDt);
+    Slot& slot = *scene->find("Panel/Hire")->getComponent<Slot>();
+    EXPECT_EQ(slot.btnPrice->text, "1k");
+    ASSERT_TRUE(slot.btn->interactable);
+
+    slot.btn->click();
+    EXPECT_EQ(BankManager::instance->GetCurrentCoins(), 0.0f);
+    EXPECT_EQ(store.getInt("p_id0", 0), 1);
+    EXPECT_FALSE(slot.object().activeSelf());
+    EXPECT_EQ(store.getInt("unlockedClerks", 0), 1);
+    const auto crates = scene->findAll<BoxCrate>();
+    ASSERT_EQ(crates.size(), 1u);
+    EXPECT_EQ(crates[0]->willSpawn.get(), scene->templateAt("Clerk"));
 }
 
 } // namespace
