@@ -4,14 +4,15 @@
 #include "engine/util/Log.h"
 #include "engine/util/NumberFormat.h"
 #include "game/economy/MoneyManager.h"
+#include "game/shopfloor/CounterManager.h"
 
 namespace game {
 
 ENGINE_DEFINE_COMPONENT(BankManager)
 
 void BankManager::reflect(engine::Reflect<BankManager>& r) {
-    // "counterManager" joins the fields with the counter manager.
-    r.field("moneyManager", &BankManager::moneyManager)
+    r.field("counterManager", &BankManager::counterManager)
+        .field("moneyManager", &BankManager::moneyManager)
         .field("currency", &BankManager::currency)
         .field("currencyTM", &BankManager::currencyTM)
         .method("AddCoin", &BankManager::AddCoin);
@@ -27,7 +28,8 @@ void BankManager::onCreate() {
 
 void BankManager::onStart() {
     currency.Initialize(scene().store(), "cash", [this](float balance) { showBalance(balance); });
-    // Opening the counters comes with the counter manager.
+    // The only place the counters are set up at start.
+    if (counterManager) counterManager->Initialize();
 }
 
 void BankManager::showBalance(float balance) {
