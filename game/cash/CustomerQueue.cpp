@@ -39,7 +39,9 @@ void CustomerQueue::JoinQueue(engine::Ref<Customer> customer) { startRoutine(Joi
 
 engine::Routine CustomerQueue::JoinQueueRoutine(engine::Ref<Customer> customer) {
     queued += 1;
-    co_await engine::until([this] { return !queueMoving; });
+    // No wait when the line is still: each joiner then takes the spot its own count gives it, even when
+    // several join in one frame.
+    if (queueMoving) co_await engine::until([this] { return !queueMoving; });
     if (customer) {
         const engine::Vec3 facing = queueStartPos ? queueStartPos->forward() : engine::kForward;
         engine::Scene& where = scene();

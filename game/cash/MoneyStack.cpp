@@ -65,9 +65,11 @@ engine::Routine MoneyStack::FillMoney(std::vector<engine::Ref<engine::Node>> mon
 }
 
 void MoneyStack::FillAmount(float amount, float max) {
+    // Single precision on purpose: 14 of 20 on ten bills is 0.7f × 10, which rounds to exactly 7 in float,
+    // where a double product of the same share would floor to 6.
     const float share = max > 0 ? amount / max : 0.0f;
-    const double raw = std::floor(static_cast<double>(share) * static_cast<double>(money.size()));
-    const int count = static_cast<int>(std::clamp(raw, 0.0, static_cast<double>(money.size())));
+    const float raw = std::floor(share * static_cast<float>(money.size()));
+    const int count = static_cast<int>(std::clamp(raw, 0.0f, static_cast<float>(money.size())));
     for (int i = 0; i < count; ++i) showPiece(money[static_cast<size_t>(i)], true);
     StackSize = count;
 }
