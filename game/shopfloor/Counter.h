@@ -52,7 +52,7 @@ public:
     static void reflect(engine::Reflect<Counter>& r);
 
 private:
-    void openNow();
+    void openNow(bool logState);
     bool tellerShown() const;
     void setShown(engine::Ref<engine::SceneObject>& what, bool shown);
     void setTellerShown(bool shown);

@@ -57,7 +57,7 @@ public:
     static void reflect(engine::Reflect<NPCAIClient>& r);
 
 private:
-    void takeItemInHand();
+    void takeItemInHand(bool brokenAllowed);
     void leave();
     void walkOut();
 };
