@@ -41,7 +41,6 @@ private:
     void placeSlider();
     void finishWork();
     void startWork();
-    bool holdingItem_ = false; // a sword was given for the current claim and has not gone back yet
 };
 
 } // namespace game

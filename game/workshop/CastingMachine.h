@@ -42,7 +42,6 @@ private:
     void placeSlider();
     void finishWork();
     void startWork();
-    bool holdingItem_ = false; // an item was given for the current claim and has not gone back yet
 };
 
 } // namespace game

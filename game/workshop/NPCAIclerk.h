@@ -19,7 +19,7 @@
 namespace game {
 
 class Counter;
-struct Job;
+class Job;
 
 class NPCAIclerk : public engine::Component {
     ENGINE_COMPONENT(NPCAIclerk)
@@ -72,7 +72,7 @@ public:
     static void reflect(engine::Reflect<NPCAIclerk>& r);
 
 private:
-    void pickUpItem(float wait);
+    void pickUpItem();
     void releaseEmptyHandedCustomer();
     void handOverSword();
     void endJob();
