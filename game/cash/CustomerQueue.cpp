@@ -95,6 +95,7 @@ void CustomerQueue::reflect(engine::Reflect<CustomerQueue>& r) {
         .field("queuePositionOffset", &CustomerQueue::queuePositionOffset)
         .field("queueStartPos", &CustomerQueue::queueStartPos)
         .field("counter", &CustomerQueue::counter);
+    r.method("MoveQueue", &CustomerQueue::MoveQueue);
 }
 
 } // namespace game
