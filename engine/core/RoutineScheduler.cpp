@@ -146,13 +146,25 @@ void RoutineScheduler::resumeFrameWaits(double now, uint64_t frame) {
     }
     scratch_.clear();
 
+    // Waits begun during this pass (a zero wait, say) are due at the next frame, never in this one.
     auto cmp = [](const Timed& a, const Timed& b) { return later(a, b); };
+    const uint64_t firstLater = seq_;
     while (!timed_.empty() && timed_.front().due <= now + kTimeEpsilon) {
         std::pop_heap(timed_.begin(), timed_.end(), cmp);
         const Timed t = timed_.back();
         timed_.pop_back();
+        if (t.seq >= firstLater) {
+            deferredTimed_.push_back(t);
+            continue;
+        }
         if (current({t.slot, t.generation})) resume(t.slot);
     }
+    for (const Timed& t : deferredTimed_) {
+        timed_.push_back(t);
+        std::push_heap(timed_.begin(), timed_.end(), cmp);
+    }
+    deferredTimed_.clear();
+
 
     scratch_.swap(until_);
     for (const Entry& e : scratch_) {

@@ -70,6 +70,7 @@ private:
     std::vector<uint32_t> free_;
     std::vector<Entry> nextFrame_, endOfFrame_, until_, scratch_;
     std::vector<Timed> timed_; // a min-heap on (due, seq)
+    std::vector<Timed> deferredTimed_;
     uint64_t seq_ = 0;
     uint64_t frame_ = 0;
     double lastNow_ = 0.0;

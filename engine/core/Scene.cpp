@@ -238,8 +238,12 @@ SceneObject& Scene::spawn(const SceneObject& original, Node& parent, bool keepWo
     const Quat worldRot = original.node().rotation();
     SceneObject& copy = cloneTree(original, &parent, map);
     if (keepWorld) {
+        const Vec3 worldScale = original.node().lossyScale();
+        const Vec3 parentScale = parent.lossyScale();
         copy.node_.setPosition(worldPos);
         copy.node_.setRotation(worldRot);
+        for (int i = 0; i < 3; ++i)
+            copy.node_.localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
     }
     copyComponents(original, copy, map);
     cloneFieldsOfTree(original, map);

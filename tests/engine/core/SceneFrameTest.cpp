@@ -164,3 +164,24 @@ TEST_F(SceneFrame, TweensCompleteInOrderAndDieWithTheirNode) {
 }
 
 } // namespace
+
+namespace {
+
+Routine zeroWaits(int& turns) {
+    for (;;) {
+        ++turns;
+        co_await seconds(0);
+    }
+}
+
+TEST(SceneFrameZeroWait, AZeroWaitGivesUpTheFrame) {
+    Scene scene;
+    Component& owner = scene.createObject("o").addComponent<Probe>();
+    int turns = 0;
+    owner.startRoutine(zeroWaits(turns));
+    scene.step(0.1f);
+    scene.step(0.1f);
+    EXPECT_EQ(turns, 3); // once at the start, then once a frame
+}
+
+} // namespace
