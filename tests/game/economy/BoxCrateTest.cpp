@@ -6,6 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "game/frame/GameManager.h"
+#include "game/shopfloor/Counter.h"
+#include "game/shopfloor/CounterManager.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,36 @@ TEST_F(BoxCrateTest, AnEmptyCrateJustDisappears) {
     EXPECT_FALSE(crateObject.exists());
     EXPECT_TRUE(hirePositions().empty());
     EXPECT_TRUE(effectPositions().empty());
+}
+
+TEST_F(BoxCrateTest, ACounterDroppedWithACrateOpensWhenTheCrateIsTapped) {
+    auto& gm = scene.createObject("GameManager").addComponent<game::GameManager>();
+    gm.crate.reset(crateTemplate);
+    scene.createObject("Counters").addComponent<game::CounterManager>();
+    SceneObject& counterObject = scene.createObject("Counter2");
+    counterObject.node().setPosition({6, 0, 3});
+    SceneObject& desk = scene.createObject("Desk");
+    desk.setActive(false);
+    auto& counter = counterObject.addComponent<game::Counter>();
+    counter.desk.reset(&desk);
+    int opened = 0;
+    counter.OnActivate.addListener([&] { ++opened; });
+    scene.step(kDt);
+
+    counter.ActivateCounter(1, true);
+    const auto crates = scene.findAll<BoxCrate>();
+    ASSERT_EQ(crates.size(), 1u);
+    EXPECT_EQ(crates[0]->node().position(), Vec3(6, 0, 3));
+    scene.run(0.3, kDt);
+    EXPECT_FALSE(counter.isActive) << "it waits for the tap";
+    EXPECT_FALSE(desk.activeSelf());
+
+    tapAt({6, 0, 3});
+    EXPECT_TRUE(counter.isActive);
+    EXPECT_TRUE(desk.activeSelf());
+    EXPECT_EQ(opened, 1);
+    scene.run(0.12, kDt);
+    EXPECT_TRUE(scene.findAll<BoxCrate>().empty());
 }
 
 } // namespace

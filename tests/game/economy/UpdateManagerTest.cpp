@@ -11,6 +11,8 @@
 #include "game/economy/BoxCrate.h"
 #include "game/economy/Slot.h"
 #include "game/frame/GameManager.h"
+#include "game/shopfloor/Counter.h"
+#include "game/shopfloor/CounterManager.h"
 #include "game/GameTypes.h"
 
 #include <nlohmann/json.hpp>
@@ -168,6 +170,26 @@ TEST(UpdateManagerTest, IconLightsForAnAffordableShownOfferOnly) {
     run.slots[1]->btn->click();
     run.scene.step(kDt);
     EXPECT_FALSE(run.icon->activeSelf());
+}
+
+TEST(UpdateManagerTest, MoreCustomersComeToEveryOpenCounterAtOnce) {
+    MemoryStore store;
+    ShopRun run(store, 0, {});
+    SceneObject& customerTemplate = run.scene.createTemplate("Customer");
+    auto& manager = run.scene.createObject("Counters").addComponent<game::CounterManager>();
+    manager.Client.reset(&customerTemplate);
+    for (int id = 0; id < 3; ++id) {
+        auto& counter = run.scene.createObject("Counter" + std::to_string(id)).addComponent<game::Counter>();
+        counter.counterid = id;
+        counter.isActive = id != 1; // the middle one is still closed
+        manager.counters.emplace_back(&counter);
+    }
+    run.panel->AddMoreCustomer();
+    EXPECT_EQ(store.getInt("CustomerCount", 0), 2);
+    std::vector<Vec3> arrivals;
+    for (SceneObject* root : run.scene.roots())
+        if (root->name().rfind("customer", 0) == 0) arrivals.push_back(root->node().position());
+    EXPECT_EQ(arrivals, (std::vector<Vec3>{Vec3(0, 0, 35), Vec3(2, 0, 37)}));
 }
 
 // The shop as content wires it: the offer's button both buys the slot and runs the hire it sells.
