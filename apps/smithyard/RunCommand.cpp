@@ -1,10 +1,67 @@
 #include "apps/smithyard/RunCommand.h"
 
 #include "apps/smithyard/CommandLine.h"
+#include "apps/smithyard/Persona.h"
+#include "apps/smithyard/ProgressDisplay.h"
+#include "apps/smithyard/ReportWriter.h"
+#include "apps/smithyard/RunObserver.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreError.h"
+#include "engine/util/FileLogSink.h"
+#include "engine/util/Log.h"
+#include "game/GameTypes.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <iostream>
+#include <thread>
 
 namespace smithyard {
+
+namespace {
+
+std::atomic<int> gStopSignal{0};
+
+extern "C" void onStopSignal(int signal) { gStopSignal.store(signal); }
+
+// Stops at the end of the frame in which Ctrl-C or SIGTERM arrives; restored when the run ends.
+class StopSignals {
+public:
+    StopSignals() {
+        gStopSignal.store(0);
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    int received() const { return gStopSignal.load(); }
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+double localEpochNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<double>(now) + static_cast<double>(local.tm_gmtoff);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double wallSeconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+} // namespace
 
 int RunCommand::main(int argc, const char* const* argv) {
     auto parsed = CommandLine::parse(argc, argv);
@@ -19,9 +76,89 @@ int RunCommand::main(int argc, const char* const* argv) {
     return run(std::get<RunOptions>(parsed), std::cout, std::cerr);
 }
 
-int RunCommand::run(const RunOptions&, std::ostream&, std::ostream& err) {
-    err << "smithyard run: not ready yet\n";
-    return 1;
+int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<ReportWriter> report;
+    engine::Log log;
+    try {
+        if (options.reportDir) {
+            report.emplace(*options.reportDir);
+            report->prepare();
+        }
+        if (options.logFile) log.attach(std::make_shared<engine::FileLogSink>(*options.logFile));
+    } catch (const std::exception& e) {
+        err << "smithyard run: " << e.what() << "\n";
+        return kExitReport;
+    }
+
+    std::unique_ptr<engine::SqliteStore> store;
+    try {
+        store = std::make_unique<engine::SqliteStore>(options.save);
+    } catch (const engine::StoreError& e) {
+        err << "smithyard run: " << e.what() << " (the file was left as it is)\n";
+        return kExitSave;
+    }
+
+    const auto registry = game::gameRegistry();
+    std::unique_ptr<engine::Scene> scene;
+    engine::SceneSettings settings;
+    settings.seed = options.seed;
+    settings.store = store.get();
+    settings.log = &log;
+    settings.startEpochSeconds = localEpochNow();
+    try {
+        scene = engine::ContentLoader(registry).loadSceneFile(options.scene, settings);
+    } catch (const engine::ContentError& e) {
+        err << "smithyard run: the shop does not load: " << e.what() << "\n";
+        return kExitContent;
+    }
+
+    RunObserver observer(*scene);
+    std::unique_ptr<Persona> persona = Persona::make(options.persona);
+    ProgressDisplay progress(out, options.quiet, options.minutes * 60.0);
+    StopSignals signals;
+
+    const float dt = static_cast<float>(1.0 / options.frameRate);
+    const auto frames = static_cast<long long>(options.minutes * 60.0 * options.frameRate + 0.5);
+    const auto wallStart = Clock::now();
+    int stopSignal = 0;
+    for (long long frame = 0; frame < frames; ++frame) {
+        if ((stopSignal = signals.received()) != 0) break;
+        persona->act(*scene);
+        scene->step(dt);
+        observer.afterFrame();
+        progress.show(observer.current(), wallSeconds(wallStart));
+        if (options.speed > 0) {
+            const auto due = wallStart + std::chrono::duration<double>(scene->time() / options.speed);
+            std::this_thread::sleep_until(due);
+        }
+    }
+
+    RunRecord record;
+    record.summary.simulatedSeconds = scene->time();
+    record.summary.wallSeconds = wallSeconds(wallStart);
+    record.summary.seed = options.seed;
+    record.summary.interrupted = stopSignal != 0;
+    observer.fill(record.summary);
+    record.timeline = observer.timeline();
+    record.purchases = persona->purchases();
+
+    int code = stopSignal == SIGINT ? kExitInterrupted : stopSignal == SIGTERM ? kExitTerminated : kExitOk;
+    try {
+        store->save(); // what the game has not flushed yet (a forger level, a hire count) is kept too
+    } catch (const engine::StoreError& e) {
+        err << "smithyard run: " << e.what() << "\n";
+        if (code == kExitOk) code = kExitSave;
+    }
+    if (report) {
+        try {
+            report->write(record);
+        } catch (const ReportError& e) {
+            err << "smithyard run: " << e.what() << "\n";
+            if (code == kExitOk) code = kExitReport;
+        }
+    }
+    progress.finish(record);
+    return code;
 }
 
 } // namespace smithyard

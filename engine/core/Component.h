@@ -34,8 +34,9 @@ public:
     // Hooks.
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onFixedUpdate() {}
+    // The defaults note that they were not overridden, so the frame stops calling them.
+    virtual void onUpdate() { wantsUpdate_ = false; }
+    virtual void onFixedUpdate() { wantsFixedUpdate_ = false; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -69,6 +70,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enabledHookOn_ = false; // onEnable has run without a matching onDisable
+    bool wantsUpdate_ = true;
+    bool wantsFixedUpdate_ = true;
 };
 
 // Declares the glue every component type needs (in the class body); ENGINE_DEFINE_COMPONENT(Type) in the

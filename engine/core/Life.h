@@ -17,13 +17,13 @@ public:
     static LifeId acquire();
     static void release(LifeId id);
     static bool alive(LifeId id) {
-        const auto& gens = generations();
-        return id.generation != 0 && id.index < gens.size() && gens[id.index] == id.generation;
+        return id.generation != 0 && id.index < generations_.size() && generations_[id.index] == id.generation;
     }
 
 private:
-    static std::vector<uint32_t>& generations();
-    static std::vector<uint32_t>& freeSlots();
+    // Inline, so that the check every reference makes compiles to two loads and a compare.
+    static inline std::vector<uint32_t> generations_;
+    static inline std::vector<uint32_t> freeSlots_;
 };
 
 // Base of everything a Ref can point at.

@@ -124,7 +124,7 @@ Component& Scene::attach(SceneObject& object, std::unique_ptr<Component> compone
     object.components_.push_back(std::move(component));
     if (object.isTemplate_) return c;
     components_.push_back(&c);
-    byType_[typeid(c)].push_back(&c);
+    byType_[&c.typeInfo()].push_back(&c);
     if (batchDepth_ > 0) batch_.push_back(&c);
     else runCreate(c);
     return c;
@@ -344,14 +344,16 @@ void Scene::startPending() {
 void Scene::fixedUpdateAll() {
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) c->onFixedUpdate();
+        if (c->wantsFixedUpdate_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive())
+            c->onFixedUpdate();
     }
 }
 
 void Scene::updateAll() {
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) c->onUpdate();
+        if (c->wantsUpdate_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive())
+            c->onUpdate();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TimedCalls.h"
+#include "engine/core/TypeInfo.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,8 @@ class NavWorld;
 class Ui;
 class Camera;
 class Clock;
+template <class T>
+const TypeInfo& typeInfoOf();
 
 struct SceneSettings {
     uint64_t seed = 1;
@@ -143,7 +146,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, SceneObject*> templates_;
     std::vector<Component*> components_; // live scene components, creation order
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_; // exact type; the key hashes cheaply
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
@@ -168,7 +171,7 @@ private:
 template <class T>
 std::vector<T*> Scene::findAll() const {
     std::vector<T*> out;
-    auto it = byType_.find(typeid(T));
+    auto it = byType_.find(&typeInfoOf<T>());
     if (it == byType_.end()) return out;
     for (Component* c : it->second)
         if (c->isAlive() && c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
@@ -177,7 +180,7 @@ std::vector<T*> Scene::findAll() const {
 
 template <class T>
 T* Scene::findFirst() const {
-    auto it = byType_.find(typeid(T));
+    auto it = byType_.find(&typeInfoOf<T>());
     if (it == byType_.end()) return nullptr;
     for (Component* c : it->second)
         if (c->isAlive() && c->object().activeInHierarchy()) return static_cast<T*>(c);

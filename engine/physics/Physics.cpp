@@ -11,15 +11,36 @@
 namespace engine {
 
 void Physics::step(float dt) {
+    gather();
     integrate(dt);
     updateTriggers();
 }
 
-void Physics::integrate(float dt) {
+// Pairs each body with the box on its object once per step, so the passes below do no searching.
+void Physics::gather() {
+    boxes_.clear();
+    bodies_.clear();
+    for (BoxCollider* box : scene_.findAll<BoxCollider>())
+        if (box->enabled()) boxes_.push_back({box, &box->object(), nullptr, Vec3(0.0f), Vec3(0.0f)});
     for (Rigidbody* body : scene_.findAll<Rigidbody>()) {
-        if (!body->enabled() || body->isKinematic) continue;
+        if (!body->enabled()) continue;
+        Box* own = nullptr;
+        for (Box& b : boxes_)
+            if (b.object == &body->object()) {
+                own = &b;
+                break;
+            }
+        if (own) own->body = body;
+        bodies_.push_back({body, own});
+    }
+}
+
+void Physics::integrate(float dt) {
+    for (const BodyEntry& entry : bodies_) {
+        Rigidbody* body = entry.body;
+        if (body->isKinematic) continue;
         Node& node = body->node();
-        const BoxCollider* box = body->object().getComponent<BoxCollider>();
+        const BoxCollider* box = entry.box ? entry.box->collider : nullptr;
         const float bottomOffset = box ? (box->size.y * 0.5f - box->center.y) * node.lossyScale().y : 0.0f;
         Vec3 v = body->velocity;
         if (body->useGravity) v.y -= kGravity * dt;
@@ -38,25 +59,22 @@ void Physics::integrate(float dt) {
     }
 }
 
-static bool overlaps(const BoxCollider& a, const BoxCollider& b) {
-    Vec3 amin, amax, bmin, bmax;
-    a.worldBounds(amin, amax);
-    b.worldBounds(bmin, bmax);
+static bool overlaps(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
     return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
            amax.z >= bmin.z;
 }
 
 void Physics::updateTriggers() {
+    // Only triggers and the boxes of bodies take part; their world bounds are worked out once.
+    for (Box& b : boxes_)
+        if (b.collider->isTrigger || b.body) b.collider->worldBounds(b.min, b.max);
     std::vector<Contact> now;
-    const auto colliders = scene_.findAll<BoxCollider>();
-    const auto bodies = scene_.findAll<Rigidbody>();
-    for (BoxCollider* trigger : colliders) {
-        if (!trigger->isTrigger || !trigger->enabled()) continue;
-        for (Rigidbody* body : bodies) {
-            if (&body->object() == &trigger->object()) continue;
-            const BoxCollider* bodyBox = body->object().getComponent<BoxCollider>();
-            if (!bodyBox || !overlaps(*trigger, *bodyBox)) continue;
-            now.push_back({trigger->lifeId(), body->object().lifeId(), trigger, &body->object()});
+    for (const Box& trigger : boxes_) {
+        if (!trigger.collider->isTrigger) continue;
+        for (const BodyEntry& body : bodies_) {
+            if (!body.box || body.box->object == trigger.object) continue;
+            if (!overlaps(trigger.min, trigger.max, body.box->min, body.box->max)) continue;
+            now.push_back({trigger.collider->lifeId(), body.box->object->lifeId(), trigger.collider, body.box->object});
         }
     }
     auto notify = [](SceneObject& receiver, SceneObject& other, bool enter) {

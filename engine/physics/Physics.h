@@ -34,11 +34,24 @@ private:
                    body.index == o.body.index && body.generation == o.body.generation;
         }
     };
+    struct Box {
+        BoxCollider* collider;
+        SceneObject* object;
+        class Rigidbody* body;
+        Vec3 min, max;
+    };
+    struct BodyEntry {
+        class Rigidbody* body;
+        Box* box;
+    };
+    void gather();
     void integrate(float dt);
     void updateTriggers();
 
     Scene& scene_;
     std::vector<Contact> contacts_;
+    std::vector<Box> boxes_;
+    std::vector<BodyEntry> bodies_;
 };
 
 } // namespace engine

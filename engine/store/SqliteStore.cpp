@@ -68,6 +68,7 @@ SqliteStore::SqliteStore(std::filesystem::path path)
         checkIntegrity();
     }
     loadRows();
+    useWriteAheadLog();
     begin_ = prepare("BEGIN IMMEDIATE");
     upsert_ = prepare(kUpsert);
     commit_ = prepare("COMMIT");
@@ -185,6 +186,16 @@ void SqliteStore::checkIntegrity() const {
     if (result != SQLITE_ROW) refuse(lastError());
     const auto verdict = columnText(query.get(), 0);
     if (verdict != "ok") refuse("it is damaged: " + verdict);
+}
+
+// The game saves after every coin change, many times a minute. A write-ahead log with normal syncing
+// commits without waiting for the disk each time, and still never leaves a torn save: a crashed process
+// loses nothing it committed, a lost power supply at most the last saves. Only switched on once the file
+// is known to be ours, since it changes the file.
+void SqliteStore::useWriteAheadLog() {
+    if (sqlite3_exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        throw StoreError(path_.string(), "save file " + quoted(path_.string()) + " cannot be opened: " + lastError());
 }
 
 void SqliteStore::createPrefs() {

@@ -57,6 +57,7 @@ class SqliteStore : public KeyValueStore {
     void checkPrefsColumns() const;
     void checkIntegrity() const;
     void createPrefs();
+    void useWriteAheadLog();
     void loadRows();
     void loadRow(sqlite3_stmt* row);
     Statement prepare(const char* sql) const;

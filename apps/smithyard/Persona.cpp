@@ -1,0 +1,24 @@
+#include "apps/smithyard/Persona.h"
+
+#include "apps/smithyard/GreedyPersona.h"
+#include "apps/smithyard/TapperPersona.h"
+
+namespace smithyard {
+
+namespace {
+class IdlePersona : public Persona {
+public:
+    void act(engine::Scene&) override {}
+};
+} // namespace
+
+std::unique_ptr<Persona> Persona::make(PersonaKind kind) {
+    switch (kind) {
+    case PersonaKind::Tapper: return std::make_unique<TapperPersona>();
+    case PersonaKind::Greedy: return std::make_unique<GreedyPersona>();
+    case PersonaKind::None: break;
+    }
+    return std::make_unique<IdlePersona>();
+}
+
+} // namespace smithyard

@@ -1,0 +1,165 @@
+// The runner's contracts: exit codes and messages, the report files, replay, continuing across runs, and
+// stopping on a signal without losing anything.
+#include "apps/smithyard/CommandLine.h"
+#include "apps/smithyard/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace smithyard;
+
+namespace {
+
+class RunCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("smithyard-run-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RunOptions options(double minutes = 2.0) const {
+        RunOptions o;
+        o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
+        o.save = dir / "save.sqlite";
+        o.minutes = minutes;
+        o.quiet = true;
+        return o;
+    }
+    int run(const RunOptions& o) {
+        out.str("");
+        err.str("");
+        return RunCommand::run(o, out, err);
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+    std::ostringstream out, err;
+};
+
+TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"smithyard"},
+        {"smithyard", "fly"},
+        {"smithyard", "run", "--minutes", "soon"},
+        {"smithyard", "run", "--speed", "0"},
+        {"smithyard", "run", "--persona", "lazy"},
+        {"smithyard", "run", "--frame-rate", "-5"},
+        {"smithyard", "run", "--wat"},
+    };
+    for (const auto& args : bad) {
+        auto parsed = CommandLine::parse(static_cast<int>(args.size()), args.data());
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << args.back();
+        EXPECT_NE(std::get<UsageError>(parsed).message.find("Usage"), std::string::npos) << args.back();
+    }
+    const char* good[] = {"smithyard", "run", "--minutes", "3", "--speed", "20", "--persona", "tapper", "--seed", "7"};
+    auto parsed = CommandLine::parse(10, good);
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+    const RunOptions& o = std::get<RunOptions>(parsed);
+    EXPECT_EQ(o.minutes, 3.0);
+    EXPECT_EQ(o.speed, 20.0);
+    EXPECT_EQ(o.persona, PersonaKind::Tapper);
+    EXPECT_EQ(o.seed, 7u);
+}
+
+TEST_F(RunCommandTest, ContentThatDoesNotLoadNamesItsPlace) {
+    RunOptions o = options();
+    o.scene = dir / "bad.json";
+    std::ofstream(o.scene) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+    EXPECT_EQ(run(o), kExitContent);
+    EXPECT_NE(err.str().find("objects[0].components[0].type: unknown component type \"Nope\""), std::string::npos)
+        << err.str();
+}
+
+TEST_F(RunCommandTest, AnUnreadableSaveIsLeftExactlyAsItWas) {
+    RunOptions o = options();
+    std::ofstream(o.save, std::ios::binary) << "this is not a save file, but it is somebody's data";
+    const std::string before = read(o.save);
+    EXPECT_EQ(run(o), kExitSave);
+    EXPECT_NE(err.str().find(o.save.string()), std::string::npos) << err.str();
+    EXPECT_EQ(read(o.save), before);
+}
+
+TEST_F(RunCommandTest, AReportDirectoryThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    RunOptions o = options();
+    std::ofstream(dir / "file") << "x";
+    o.reportDir = dir / "file" / "report";
+    EXPECT_EQ(run(o), kExitReport);
+    EXPECT_FALSE(fs::exists(o.save));
+}
+
+TEST_F(RunCommandTest, TheSameSeedReplaysTheSameRunAndTheReportHasItsFiles) {
+    RunOptions a = options(3.0), b = options(3.0);
+    a.reportDir = dir / "a";
+    b.reportDir = dir / "b";
+    b.save = dir / "save-b.sqlite";
+    ASSERT_EQ(run(a), kExitOk) << err.str();
+    ASSERT_EQ(run(b), kExitOk) << err.str();
+    const std::string timeline = read(dir / "a" / "timeline.csv");
+    EXPECT_EQ(timeline, read(dir / "b" / "timeline.csv"));
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), '\n'), 1 + 180);
+    const auto summary = nlohmann::json::parse(read(dir / "a" / "summary.json"));
+    for (const char* key : {"simulated_seconds", "wall_seconds", "speed_ratio", "seed", "coins", "coins_earned",
+                            "coins_spent", "customers_served", "potion_customers", "swords_cast", "swords_repaired",
+                            "clerks", "cash_takers", "coin_multiplier", "counters_open", "purchases", "forger_levels",
+                            "unlocked"})
+        EXPECT_TRUE(summary.contains(key)) << key;
+    EXPECT_GT(summary["customers_served"].get<int>(), 0);
+    EXPECT_NE(read(dir / "a" / "chart.svg").find("<svg"), std::string::npos);
+}
+
+TEST_F(RunCommandTest, ASecondRunContinuesWhereTheFirstStopped) {
+    RunOptions o = options(6.0);
+    o.reportDir = dir / "first";
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    const auto first = nlohmann::json::parse(read(dir / "first" / "summary.json"));
+    ASSERT_GT(first["purchases"].size(), 0u);
+    o.minutes = 0.05;
+    o.persona = PersonaKind::None;
+    o.reportDir = dir / "second";
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    const auto second = nlohmann::json::parse(read(dir / "second" / "summary.json"));
+    EXPECT_NEAR(second["coins"].get<double>(), first["coins"].get<double>(), first["coins"].get<double>() * 0.2 + 50);
+    EXPECT_EQ(second["coin_multiplier"], first["coin_multiplier"]);
+    EXPECT_EQ(second["forger_levels"], first["forger_levels"]);
+    EXPECT_EQ(second["unlocked"], first["unlocked"]);
+    EXPECT_EQ(second["counters_open"], first["counters_open"]);
+}
+
+TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
+    RunOptions o = options(600.0);
+    o.speed = 60; // slow enough to be interrupted
+    o.reportDir = dir / "report";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream sink;
+        _exit(RunCommand::run(o, sink, sink));
+    }
+    sleep(2);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitTerminated);
+    const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    EXPECT_TRUE(summary["interrupted"].get<bool>());
+    EXPECT_GT(summary["simulated_seconds"].get<double>(), 30.0);
+    EXPECT_TRUE(fs::exists(o.save));
+}
+
+} // namespace
