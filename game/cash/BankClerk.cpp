@@ -48,7 +48,9 @@ engine::Routine BankClerk::DepositRoutine(engine::Ref<engine::Node> clerkSeat) {
     // Shared with the arrival and landing actions, which may outlive a routine cut short.
     auto reached = std::make_shared<bool>(false);
     auto arrive = [reached] { *reached = true; };
-    auto waitReached = [reached] { return engine::until([reached] { return *reached; }); };
+    // GCC 12 destroys a lambda made inside a co_await twice: the wait captures a plain pointer into the
+    // shared flag, which this routine keeps alive.
+    auto waitReached = [flag = reached.get()] { return engine::until([flag] { return *flag; }); };
 
     const engine::Ref<MoneyStand> stand = chosenStand();
     if (stand) {

@@ -60,7 +60,12 @@ engine::Routine MoneyStack::FillMoney(std::vector<engine::Ref<engine::Node>> mon
         const engine::Vec3 to = target ? target->position() : node().position();
         fill->fly(*this, i, to, seconds, [land, last = fill->isLast(i)] { land(last); });
     }
-    if (!fill->filled) co_await engine::until([fill] { return fill->filled; });
+    if (!fill->filled) {
+        // Named, and capturing a plain pointer: GCC 12 destroys a lambda made inside a co_await twice,
+        // which would release a shared capture once too often. The fill outlives the wait.
+        engine::WaitRequest landed = engine::until([state = fill.get()] { return state->filled; });
+        co_await landed;
+    }
     StackSize = fill->pieceCount;
 }
 

@@ -68,7 +68,12 @@ engine::Routine MoneyStand::FillMoneyRoutine(std::vector<engine::Ref<engine::Nod
         if (fill->isLast(i)) fill->fly(*this, i, target, seconds, landLast);
         else fill->fly(*this, i, target, seconds, land);
     }
-    if (!fill->filled) co_await engine::until([fill] { return fill->filled; });
+    if (!fill->filled) {
+        // Named, and capturing a plain pointer: GCC 12 destroys a lambda made inside a co_await twice,
+        // which would release a shared capture once too often. The fill outlives the wait.
+        engine::WaitRequest landed = engine::until([state = fill.get()] { return state->filled; });
+        co_await landed;
+    }
 
     StackSize += 1;
     if (StackSize >= static_cast<int>(stacks.size())) {
