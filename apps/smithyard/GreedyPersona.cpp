@@ -17,6 +17,7 @@ namespace smithyard {
 
 namespace {
 constexpr double kShoppingInterval = 3.0;
+constexpr double kRetryAfterFailure = 30.0;
 
 std::optional<engine::Vec2> uiPoint(const engine::SceneObject& ui) {
     if (!ui.activeInHierarchy()) return std::nullopt;
@@ -66,6 +67,10 @@ void GreedyPersona::act(engine::Scene& scene) {
     if (scene.time() < nextShopping_) return;
     nextShopping_ = scene.time() + kShoppingInterval;
     auto all = offers(scene);
+    std::erase_if(all, [&](const Offer& o) {
+        auto it = failedUntil_.find(o.what);
+        return it != failedUntil_.end() && it->second > scene.time();
+    });
     if (all.empty()) return;
     Offer& cheapest = *std::min_element(all.begin(), all.end(), [](const Offer& a, const Offer& b) {
         return a.price < b.price;
@@ -75,6 +80,7 @@ void GreedyPersona::act(engine::Scene& scene) {
     // Only a purchase that went through is recorded.
     steps_.push_back([this, price = cheapest.price, what = cheapest.what, bought = cheapest.bought](engine::Scene& s) {
         if (bought && bought()) purchases_.push_back({s.time(), what, price});
+        else failedUntil_[what] = s.time() + kRetryAfterFailure;
         return true;
     });
 }

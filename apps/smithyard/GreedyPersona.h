@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ private:
     static Step wait(double seconds);
 
     std::deque<Step> steps_;
+    std::map<std::string, double> failedUntil_; // an offer that did not go through is left alone a while
     double nextShopping_ = 3.0;
 };
 
