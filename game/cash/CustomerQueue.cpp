@@ -35,7 +35,10 @@ void CustomerQueue::onCreate() {
     QueueWaitRoutine = engine::RoutineHandle{};
 }
 
-void CustomerQueue::JoinQueue(engine::Ref<Customer> customer) { startRoutine(JoinQueueRoutine(std::move(customer))); }
+void CustomerQueue::JoinQueue(engine::Ref<Customer> customer) {
+    if (!customer) return; // no one to count: the line would wait for a customer that never comes
+    startRoutine(JoinQueueRoutine(std::move(customer)));
+}
 
 engine::Routine CustomerQueue::JoinQueueRoutine(engine::Ref<Customer> customer) {
     queued += 1;
