@@ -158,6 +158,77 @@ inline json workshopContent(const std::vector<PositionSpec>& positions, json ext
     return {{"templates", templates()}, {"objects", objects}};
 }
 
+// The shop floor around the workshop: a counter whose customers stand at (0, 0, 10), the counter
+// manager with the customer template, and optionally the game manager, the bank and the potion shelf.
+struct ShopSpec {
+    std::string customerItem = "RawItem"; // the template a customer brings; "" for none
+    std::string brokenItem = "BrokenSword";
+    bool gameAndBank = false;
+    bool potionShelf = false;
+    float multiplier = 3;
+    float customerSpeed = 8;
+};
+
+inline json customerTemplate(const ShopSpec& spec) {
+    json client = {{"type", "NPCAIClient"}, {"CashPlace", "Hand"}};
+    if (!spec.customerItem.empty()) client["rawItem"] = "template:" + spec.customerItem;
+    if (!spec.brokenItem.empty()) client["brokenSword"] = "template:" + spec.brokenItem;
+    return {{"name", "Customer"},
+            {"components",
+             json::array({{{"type", "NavAgent"}, {"speed", spec.customerSpeed}, {"acceleration", 100.0}, {"stoppingDistance", 0.1}},
+                          client})},
+            {"children", json::array({{{"name", "Hand"}, {"position", {0, 1, 0.3}}}})}};
+}
+
+inline json counterObject() {
+    return {{"name", "Counter0"},
+            {"position", {0, 0, 8}},
+            {"components", json::array({{{"type", "Counter"}, {"counterid", 0}, {"standingPos", "Counter0/Standing"},
+                                         {"activeCounter", "Counter0/Teller"}}})},
+            {"children", json::array({{{"name", "Standing"}, {"position", {0, 0, 2}}},
+                                      {{"name", "Teller"}, {"active", false}, {"components", json::array({{{"type", "CounterBehaviour"}}})}}})}};
+}
+
+inline json managersObject(const ShopSpec& spec) {
+    json table = {{"upgradeName", "counterUpgrade"},
+                  {"currencyType", 1},
+                  {"upgradeItems", json::array({{{"cost", 0}, {"value", spec.multiplier}}, {{"cost", 100}, {"value", spec.multiplier + 1}}})}};
+    json components = json::array({{{"type", "CounterManager"}, {"counters", json::array({"Counter0"})},
+                                    {"counterUnlockIndex", 0}, {"Client", "template:Customer"},
+                                    {"cashCounterUpgrades", table}}});
+    if (spec.gameAndBank) {
+        components.push_back({{"type", "GameManager"}});
+        components.push_back({{"type", "BankManager"}, {"counterManager", "Managers"}});
+    }
+    return {{"name", "Managers"}, {"components", components}};
+}
+
+// The shelf's customers line up from (-6, 0, 24) along +x; its three places hold the potions.
+inline json shelfObject() {
+    json places = json::array();
+    json children = json::array({{{"name", "Stand"}, {"position", {0, 0, -2}}}});
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Place" + std::to_string(i);
+        children.push_back({{"name", name}, {"position", {static_cast<float>(i) * 0.5f, 1, 0}}});
+        places.push_back("Shelf/" + name);
+    }
+    return {{"name", "Shelf"},
+            {"position", {-6, 0, 26}},
+            {"components", json::array({{{"type", "PotentManager"}, {"Potent", "template:Potion"}, {"position", places},
+                                         {"standingPos", "Shelf/Stand"}}})},
+            {"children", children}};
+}
+
+inline json shopContent(const std::vector<PositionSpec>& positions, const ShopSpec& spec, json clerks) {
+    json content = workshopContent(positions, std::move(clerks));
+    content["templates"]["Customer"] = customerTemplate(spec);
+    content["templates"]["Potion"] = {{"name", "Potion"}};
+    content["objects"].push_back(counterObject());
+    content["objects"].push_back(managersObject(spec));
+    if (spec.potionShelf) content["objects"].push_back(shelfObject());
+    return content;
+}
+
 // A loaded scene with a log sink, stepped at a fixed frame time.
 struct World {
     std::shared_ptr<engine::MemoryLogSink> sink = std::make_shared<engine::MemoryLogSink>();
