@@ -43,8 +43,10 @@ public:
     virtual void onTap() {}
     virtual void onPointerDown() {}
     virtual void onPointerUp() {}
-    virtual void onTriggerEnter(SceneObject& /*other*/) {}
-    virtual void onTriggerExit(SceneObject& /*other*/) {}
+    virtual void onTriggerEnter(SceneObject& /*other*/) { wantsTriggers_ = false; }
+    virtual void onTriggerExit(SceneObject& /*other*/) { wantsTriggers_ = false; }
+    // False once a default trigger hook has run: physics stops testing boxes nobody listens to.
+    bool wantsTriggerEvents() const { return wantsTriggers_; }
 
     // Timed calls of this component's own registered methods, by name.
     void invoke(std::string_view method, float delay);
@@ -72,6 +74,7 @@ private:
     bool enabledHookOn_ = false; // onEnable has run without a matching onDisable
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;
+    bool wantsTriggers_ = true;
 };
 
 // Declares the glue every component type needs (in the class body); ENGINE_DEFINE_COMPONENT(Type) in the

@@ -62,8 +62,29 @@ Mat4 Node::localToWorld() const {
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
+// World placement by composing position, rotation and scale up the chain: far cheaper than matrices,
+// and exact for the uniform and axis-aligned scales that scenes use.
+void Node::worldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const {
+    if (!parent_) {
+        position = localPosition_;
+        rotation = localRotation_;
+        scale = localScale_;
+        return;
+    }
+    Vec3 pp, ps;
+    Quat pr;
+    parent_->worldPlacement(pp, pr, ps);
+    position = pp + pr * (ps * localPosition_);
+    rotation = pr * localRotation_;
+    scale = ps * localScale_;
+}
+
 Vec3 Node::position() const {
-    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+    if (!parent_) return localPosition_;
+    Vec3 p, s;
+    Quat r;
+    parent_->worldPlacement(p, r, s);
+    return p + r * (s * localPosition_);
 }
 
 Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }

@@ -47,6 +47,7 @@ public:
     Vec3 eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
     Vec3 lossyScale() const;
     Mat4 localToWorld() const;
+    void worldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const;
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     void setPosition(Vec3 world);
     void setRotation(Quat world);

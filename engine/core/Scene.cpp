@@ -124,6 +124,8 @@ Component& Scene::attach(SceneObject& object, std::unique_ptr<Component> compone
     object.components_.push_back(std::move(component));
     if (object.isTemplate_) return c;
     components_.push_back(&c);
+    updaters_.push_back(&c);
+    fixedUpdaters_.push_back(&c);
     byType_[&c.typeInfo()].push_back(&c);
     if (batchDepth_ > 0) batch_.push_back(&c);
     else runCreate(c);
@@ -319,6 +321,8 @@ void Scene::finishDestroys() {
     graveyardDirty_ = false;
     auto dead = [](Component* c) { return !c->isAlive(); };
     std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(fixedUpdaters_, dead);
     std::erase_if(pendingStart_, dead);
     for (auto& [type, list] : byType_) std::erase_if(list, dead);
     for (auto& o : objects_)
@@ -342,19 +346,27 @@ void Scene::startPending() {
 }
 
 void Scene::fixedUpdateAll() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->wantsFixedUpdate_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive())
+    bool anyIdle = false;
+    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+        Component* c = fixedUpdaters_[i];
+        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) {
             c->onFixedUpdate();
+            anyIdle = anyIdle || !c->wantsFixedUpdate_;
+        }
     }
+    if (anyIdle) std::erase_if(fixedUpdaters_, [](Component* c) { return !c->wantsFixedUpdate_; });
 }
 
 void Scene::updateAll() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->wantsUpdate_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive())
+    bool anyIdle = false;
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) {
             c->onUpdate();
+            anyIdle = anyIdle || !c->wantsUpdate_;
+        }
     }
+    if (anyIdle) std::erase_if(updaters_, [](Component* c) { return !c->wantsUpdate_; });
 }
 
 void Scene::step(float dt) {

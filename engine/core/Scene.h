@@ -146,6 +146,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, SceneObject*> templates_;
     std::vector<Component*> components_; // live scene components, creation order
+    std::vector<Component*> updaters_;      // those whose per-frame step may do something
+    std::vector<Component*> fixedUpdaters_; // those whose physics step may do something
     std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_; // exact type; the key hashes cheaply
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batch_;

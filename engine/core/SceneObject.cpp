@@ -19,13 +19,20 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::refreshActive(bool parentActive) {
+    // Every flag of the subtree is settled before any hook runs, so an onEnable sees its children as they
+    // now are.
+    std::vector<SceneObject*> changed;
+    settleActive(parentActive, changed);
+    for (SceneObject* o : changed)
+        for (size_t i = 0; i < o->components_.size(); ++i) scene_->activeChanged(*o->components_[i], o->activeInHierarchy_);
+}
+
+void SceneObject::settleActive(bool parentActive, std::vector<SceneObject*>& changed) {
     const bool now = !isTemplate_ && isAlive() && parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    for (auto& c : components_) scene_->activeChanged(*c, now);
-    // A hook may have re-parented children; walk a copy.
-    const auto children = node_.children();
-    for (Node* child : children) child->object().refreshActive(activeInHierarchy_);
+    changed.push_back(this);
+    for (Node* child : node_.children()) child->object().settleActive(activeInHierarchy_, changed);
 }
 
 void SceneObject::hierarchyChanged() {

@@ -62,6 +62,7 @@ private:
     Component& attach(std::unique_ptr<Component> component);
     void hierarchyChanged();
     void refreshActive(bool parentActive);
+    void settleActive(bool parentActive, std::vector<SceneObject*>& changed);
 
     Scene* scene_;
     std::string name_;

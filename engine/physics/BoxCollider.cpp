@@ -16,15 +16,17 @@ void BoxCollider::reflect(Reflect<BoxCollider>& r) {
 }
 
 void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
-    const Mat4 m = node().localToWorld();
-    min = Vec3(std::numeric_limits<float>::max());
-    max = Vec3(std::numeric_limits<float>::lowest());
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner = center + size * 0.5f * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        const Vec3 w = Vec3(m * Vec4(corner, 1.0f));
-        min = glm::min(min, w);
-        max = glm::max(max, w);
-    }
+    Vec3 position, scale;
+    Quat rotation;
+    node().worldPlacement(position, rotation, scale);
+    const Vec3 c = position + rotation * (scale * center);
+    // The box's half extents along each world axis: |R| times the scaled half size.
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    const Vec3 half = glm::abs(scale * size * 0.5f);
+    Vec3 extent(0.0f);
+    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(r[axis]) * half[axis];
+    min = c - extent;
+    max = c + extent;
 }
 
 std::optional<float> BoxCollider::raycast(const Ray& ray) const {

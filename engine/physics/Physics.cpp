@@ -20,8 +20,12 @@ void Physics::step(float dt) {
 void Physics::gather() {
     boxes_.clear();
     bodies_.clear();
-    for (BoxCollider* box : scene_.findAll<BoxCollider>())
-        if (box->enabled()) boxes_.push_back({box, &box->object(), nullptr, Vec3(0.0f), Vec3(0.0f)});
+    for (BoxCollider* box : scene_.findAll<BoxCollider>()) {
+        if (!box->enabled()) continue;
+        bool listened = false;
+        for (const auto& c : box->object().components()) listened = listened || (c->isAlive() && c->wantsTriggerEvents());
+        boxes_.push_back({box, &box->object(), nullptr, Vec3(0.0f), Vec3(0.0f), listened});
+    }
     for (Rigidbody* body : scene_.findAll<Rigidbody>()) {
         if (!body->enabled()) continue;
         Box* own = nullptr;
@@ -73,6 +77,7 @@ void Physics::updateTriggers() {
         if (!trigger.collider->isTrigger) continue;
         for (const BodyEntry& body : bodies_) {
             if (!body.box || body.box->object == trigger.object) continue;
+            if (!trigger.listened && !body.box->listened) continue;
             if (!overlaps(trigger.min, trigger.max, body.box->min, body.box->max)) continue;
             now.push_back({trigger.collider->lifeId(), body.box->object->lifeId(), trigger.collider, body.box->object});
         }

@@ -39,6 +39,7 @@ private:
         SceneObject* object;
         class Rigidbody* body;
         Vec3 min, max;
+        bool listened = true; // some component on its object hears trigger events
     };
     struct BodyEntry {
         class Rigidbody* body;
