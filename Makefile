@@ -39,9 +39,9 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
-	@if [ -x $(BUILD)/smithyard ]; then $(BUILD)/smithyard run $(RUN_ARGS); \
-	else echo "smithyard run is not built yet"; exit 1; fi
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target smithyard
+	@$(BUILD)/smithyard run $(RUN_ARGS)
 
 bench: build
 	@$(BUILD)/smithyard_bench

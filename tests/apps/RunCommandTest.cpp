@@ -138,6 +138,8 @@ TEST_F(RunCommandTest, ASecondRunContinuesWhereTheFirstStopped) {
     EXPECT_EQ(second["forger_levels"], first["forger_levels"]);
     EXPECT_EQ(second["unlocked"], first["unlocked"]);
     EXPECT_EQ(second["counters_open"], first["counters_open"]);
+    EXPECT_EQ(second["clerks"], first["clerks"]); // hired staff come back at the start
+    EXPECT_EQ(second["cash_takers"], first["cash_takers"]);
 }
 
 TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
