@@ -75,6 +75,8 @@ struct WaitRequest {
 inline WaitRequest nextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
 inline WaitRequest endOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
 inline WaitRequest seconds(double s) { return {WaitKind::Seconds, s, {}}; }
+// The condition should capture references or pointers only: GCC 12 may destroy a temporary made inside a
+// co_await expression twice, which is harmless for trivially destructible captures and nothing else.
 inline WaitRequest until(std::function<bool()> condition) { return {WaitKind::Until, 0.0, std::move(condition)}; }
 
 } // namespace engine
