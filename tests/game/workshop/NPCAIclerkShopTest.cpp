@@ -44,11 +44,11 @@ TEST(NPCAIclerkShopTest, TwoMinutesOfTheRoadServeInOrderPayRightAndKeepTheCounte
     engine::SceneSettings settings;
     settings.seed = 11;
     settings.store = &store;
-    ShopSpec spec;
-    spec.gameAndBank = true;
-    spec.potionShelf = true;
-    spec.multiplier = kMultiplier;
-    World world(shopContent({{}}, spec, json::array({clerkObject("Clerk", Vec3(0, 0, 0))})), settings);
+    ShopPlan plan;
+    plan.gameAndBank = true;
+    plan.potionShelf = true;
+    plan.multiplier = kMultiplier;
+    World world(shopContent({{}}, plan, json::array({clerkObject("Clerk", Vec3(0, 0, 0))})), settings);
     auto& counter = world.get<game::Counter>("Counter0");
     auto& clerk = world.get<game::NPCAIclerk>("Clerk");
     auto& bank = world.get<game::BankManager>("Managers");

@@ -34,8 +34,8 @@ const Vec3 kServePoint(0, 0, 5); // 5 units towards -z of the customers' spot at
 constexpr double kFrame = kDt + 1e-6;
 
 struct ClerkWorld : World {
-    ClerkWorld(const std::vector<PositionSpec>& positions, const ShopSpec& spec, json clerks)
-        : World(shopContent(positions, spec, std::move(clerks))) {
+    ClerkWorld(const std::vector<PositionPlan>& positions, const ShopPlan& plan, json clerks)
+        : World(shopContent(positions, plan, std::move(clerks))) {
         step();
     }
     NPCAIclerk& clerk(const std::string& name = "Clerk") const { return get<NPCAIclerk>(name); }
@@ -90,9 +90,9 @@ TEST(NPCAIclerkTest, OfTwoIdleClerksOnlyTheNamedOneGetsTheJobAndTheOtherKeepsAsk
 }
 
 TEST(NPCAIclerkTest, ACustomerWithoutAnItemIsReleasedASecondAfterTheWaitAndTheClerkAsksAgainASecondLater) {
-    ShopSpec spec;
-    spec.customerItem = ""; // comes for nothing the workshop makes, like a potion customer
-    ClerkWorld world({{}}, spec, oneClerk());
+    ShopPlan plan;
+    plan.customerItem = ""; // comes for nothing the workshop makes, like a potion customer
+    ClerkWorld world({{}}, plan, oneClerk());
     NPCAIclerk& clerk = world.clerk();
     game::NPCAIClient& customer = world.customer();
     engine::Ref<game::NPCAIClient> customerRef(customer);
@@ -135,9 +135,9 @@ TEST(NPCAIclerkTest, AnItemGoesToTheFirstFreeStationOfItsKindAndTheSwordComesBac
                                      {"raw metal", "RawItem", false, Vec3(0, 90, 0)}};
     for (const Trip& trip : trips) {
         SCOPED_TRACE(trip.what);
-        ShopSpec spec;
-        spec.customerItem = trip.item;
-        ClerkWorld world({{1}, {2}}, spec, oneClerk());
+        ShopPlan plan;
+        plan.customerItem = trip.item;
+        ClerkWorld world({{1}, {2}}, plan, oneClerk());
         NPCAIclerk& clerk = world.clerk();
         game::NPCAIClient& customer = world.customer();
         engine::Node& customerHand = customer.CashPlace->node();
@@ -200,9 +200,9 @@ TEST(NPCAIclerkTest, AnItemGoesToTheFirstFreeStationOfItsKindAndTheSwordComesBac
 }
 
 TEST(NPCAIclerkTest, ABrokenSwordWaitsForAnAnvilEvenWhenEveryMachineIsFree) {
-    ShopSpec spec;
-    spec.customerItem = "BrokenSword";
-    ClerkWorld world({{1}, {2}}, spec, oneClerk());
+    ShopPlan plan;
+    plan.customerItem = "BrokenSword";
+    ClerkWorld world({{1}, {2}}, plan, oneClerk());
     NPCAIclerk& clerk = world.clerk();
     world.anvil(0).isCasting = world.anvil(1).isCasting = true; // both taken by others
     world.customer();

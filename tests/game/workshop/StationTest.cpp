@@ -26,7 +26,7 @@ constexpr double kHandBack = 1.0;
 constexpr double kFrameSlack = 3 * kDt;
 
 struct StationWorld : World {
-    explicit StationWorld(const PositionSpec& p)
+    explicit StationWorld(const PositionPlan& p)
         : World(workshopContent({p}, json::array({clerkObject("Clerk", Vec3(0, 0, -10))}))) {
         step();
     }

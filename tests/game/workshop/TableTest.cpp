@@ -27,21 +27,21 @@ int found(const Table& table, bool machine) {
 }
 
 struct TableWorld : World {
-    explicit TableWorld(const std::vector<PositionSpec>& positions) : World(workshopContent(positions)) { step(); }
+    explicit TableWorld(const std::vector<PositionPlan>& positions) : World(workshopContent(positions)) { step(); }
     CastingMachine& machine(int i) const { return get<CastingMachine>("Workshop/Machine" + std::to_string(i)); }
     Anvil& anvil(int i) const { return get<Anvil>("Workshop/Anvil" + std::to_string(i)); }
     Table& table() const { return get<Table>("Workshop"); }
 };
 
 TEST(TableTest, TheSharedInstanceIsTheSceneTable) {
-    TableWorld world({PositionSpec{}});
+    TableWorld world({PositionPlan{}});
     EXPECT_EQ(Table::instance.get(), &world.table());
 }
 
 TEST(TableTest, SearchSkipsBusyHiddenAndGoneStationsAndNeverFallsBackToTheOtherKind) {
     struct Case {
         const char* what;
-        std::vector<PositionSpec> positions;
+        std::vector<PositionPlan> positions;
         std::function<void(TableWorld&)> arrange;
         int machine, anvil; // expected position index, -1 for none
     };
@@ -88,7 +88,7 @@ TEST(TableTest, AClaimMovesTheSearchOnAndAFreedStationIsFoundAgain) {
 }
 
 TEST(TableTest, SwitchingOnByNumberShowsOnlyThatKindAtEveryPositionWithTheNumber) {
-    const PositionSpec hidden2{2, 2, 2, false, false};
+    const PositionPlan hidden2{2, 2, 2, false, false};
     TableWorld world({{1, 2, 2, false, false}, hidden2, hidden2});
     world.table().UpdateTable(2);
     for (int i : {1, 2}) {

@@ -22,7 +22,7 @@ using nlohmann::json;
 
 inline constexpr float kDt = 0.02f;
 
-struct PositionSpec {
+struct PositionPlan {
     int id = 1;
     float machineTimer = 2;
     float anvilTimer = 2;
@@ -90,7 +90,7 @@ inline json stationObject(const std::string& name, float x, bool shown, json com
     return {{"name", name}, {"active", shown}, {"position", {x, 0, 0}}, {"components", json::array({c})}, {"children", children}};
 }
 
-inline json machineObject(int index, const PositionSpec& p) {
+inline json machineObject(int index, const PositionPlan& p) {
     const std::string name = "Machine" + std::to_string(index);
     const std::string at = "Workshop/" + name + "/";
     json machine = {{"type", "CastingMachine"},
@@ -107,7 +107,7 @@ inline json machineObject(int index, const PositionSpec& p) {
     return o;
 }
 
-inline json anvilObject(int index, const PositionSpec& p) {
+inline json anvilObject(int index, const PositionPlan& p) {
     const std::string name = "Anvil" + std::to_string(index);
     const std::string at = "Workshop/" + name + "/";
     json anvil = {{"type", "Anvil"}, {"Timer", p.anvilTimer}, {"SwordPosition", at + "Rest"}, {"Hammer", at + "Hammer"}};
@@ -117,7 +117,7 @@ inline json anvilObject(int index, const PositionSpec& p) {
     return o;
 }
 
-inline json workshopObject(const std::vector<PositionSpec>& positions) {
+inline json workshopObject(const std::vector<PositionPlan>& positions) {
     json children = json::array();
     json table = json::array();
     for (size_t i = 0; i < positions.size(); ++i) {
@@ -151,7 +151,7 @@ inline json clerkObject(const std::string& name, engine::Vec3 at, float standTim
                            {"children", json::array({{{"name", "Fill"}, {"components", json::array({{{"type", "Image"}}})}}})}}})}};
 }
 
-inline json workshopContent(const std::vector<PositionSpec>& positions, json extraObjects = json::array()) {
+inline json workshopContent(const std::vector<PositionPlan>& positions, json extraObjects = json::array()) {
     json objects = cameraAndHover();
     objects.push_back(workshopObject(positions));
     for (auto& o : extraObjects) objects.push_back(o);
@@ -160,7 +160,7 @@ inline json workshopContent(const std::vector<PositionSpec>& positions, json ext
 
 // The shop floor around the workshop: a counter whose customers stand at (0, 0, 10), the counter
 // manager with the customer template, and optionally the game manager, the bank and the potion shelf.
-struct ShopSpec {
+struct ShopPlan {
     std::string customerItem = "RawItem"; // the template a customer brings; "" for none
     std::string brokenItem = "BrokenSword";
     bool gameAndBank = false;
@@ -169,13 +169,13 @@ struct ShopSpec {
     float customerSpeed = 8;
 };
 
-inline json customerTemplate(const ShopSpec& spec) {
+inline json customerTemplate(const ShopPlan& plan) {
     json client = {{"type", "NPCAIClient"}, {"CashPlace", "Hand"}};
-    if (!spec.customerItem.empty()) client["rawItem"] = "template:" + spec.customerItem;
-    if (!spec.brokenItem.empty()) client["brokenSword"] = "template:" + spec.brokenItem;
+    if (!plan.customerItem.empty()) client["rawItem"] = "template:" + plan.customerItem;
+    if (!plan.brokenItem.empty()) client["brokenSword"] = "template:" + plan.brokenItem;
     return {{"name", "Customer"},
             {"components",
-             json::array({{{"type", "NavAgent"}, {"speed", spec.customerSpeed}, {"acceleration", 100.0}, {"stoppingDistance", 0.1}},
+             json::array({{{"type", "NavAgent"}, {"speed", plan.customerSpeed}, {"acceleration", 100.0}, {"stoppingDistance", 0.1}},
                           client})},
             {"children", json::array({{{"name", "Hand"}, {"position", {0, 1, 0.3}}}})}};
 }
@@ -189,14 +189,14 @@ inline json counterObject() {
                                       {{"name", "Teller"}, {"active", false}, {"components", json::array({{{"type", "CounterBehaviour"}}})}}})}};
 }
 
-inline json managersObject(const ShopSpec& spec) {
+inline json managersObject(const ShopPlan& plan) {
     json table = {{"upgradeName", "counterUpgrade"},
                   {"currencyType", 1},
-                  {"upgradeItems", json::array({{{"cost", 0}, {"value", spec.multiplier}}, {{"cost", 100}, {"value", spec.multiplier + 1}}})}};
+                  {"upgradeItems", json::array({{{"cost", 0}, {"value", plan.multiplier}}, {{"cost", 100}, {"value", plan.multiplier + 1}}})}};
     json components = json::array({{{"type", "CounterManager"}, {"counters", json::array({"Counter0"})},
                                     {"counterUnlockIndex", 0}, {"Client", "template:Customer"},
                                     {"cashCounterUpgrades", table}}});
-    if (spec.gameAndBank) {
+    if (plan.gameAndBank) {
         components.push_back({{"type", "GameManager"}});
         components.push_back({{"type", "BankManager"}, {"counterManager", "Managers"}});
     }
@@ -219,13 +219,13 @@ inline json shelfObject() {
             {"children", children}};
 }
 
-inline json shopContent(const std::vector<PositionSpec>& positions, const ShopSpec& spec, json clerks) {
+inline json shopContent(const std::vector<PositionPlan>& positions, const ShopPlan& plan, json clerks) {
     json content = workshopContent(positions, std::move(clerks));
-    content["templates"]["Customer"] = customerTemplate(spec);
+    content["templates"]["Customer"] = customerTemplate(plan);
     content["templates"]["Potion"] = {{"name", "Potion"}};
     content["objects"].push_back(counterObject());
-    content["objects"].push_back(managersObject(spec));
-    if (spec.potionShelf) content["objects"].push_back(shelfObject());
+    content["objects"].push_back(managersObject(plan));
+    if (plan.potionShelf) content["objects"].push_back(shelfObject());
     return content;
 }
 
