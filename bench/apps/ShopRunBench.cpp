@@ -54,15 +54,20 @@ BENCHMARK(BM_GreedyHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_GreedyEightHours(benchmark::State& state) {
     for (auto _ : state) {
         Shop shop;
-        double first = 0, last = 0;
+        double first = 0, second = 0, last = 0;
         for (int hour = 0; hour < 8; ++hour) {
             const double wall = shop.play(3600);
             if (hour == 0) first = wall;
+            if (hour == 1) second = wall;
             last = wall;
         }
+        // The shop grows through its first hour (one counter and one clerk to four and three), so the
+        // second hour is where a slowdown over time would show against.
         state.counters["first_hour_speed"] = 3600 / first;
+        state.counters["second_hour_speed"] = 3600 / second;
         state.counters["last_hour_speed"] = 3600 / last;
         state.counters["last_over_first"] = first / last;
+        state.counters["last_over_second"] = second / last;
     }
 }
 BENCHMARK(BM_GreedyEightHours)->Unit(benchmark::kMillisecond)->Iterations(1);

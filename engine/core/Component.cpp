@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && isAlive() && obj
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && object_) scene().componentEnabled();
     if (!created_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledHookOn_) {
         enabledHookOn_ = true;

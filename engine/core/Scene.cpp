@@ -155,10 +155,12 @@ void Scene::runCreate(Component& c) {
         c.onEnable();
     }
     pendingStart_.push_back(&c);
+    pendingMayStart_ = true;
 }
 
 void Scene::activeChanged(Component& c, bool nowActive) {
     if (!c.created_ || !c.isAlive()) return;
+    if (nowActive) pendingMayStart_ = true;
     if (nowActive && c.enabled_ && !c.enabledHookOn_) {
         c.enabledHookOn_ = true;
         c.onEnable();
@@ -336,6 +338,9 @@ void Scene::finishDestroys() {
 // ---- the frame -------------------------------------------------------------------------------------------
 
 void Scene::startPending() {
+    // Components on hidden objects wait here; they are looked at again only once something was shown.
+    if (!pendingMayStart_) return;
+    pendingMayStart_ = false;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->isActiveAndEnabled()) continue;

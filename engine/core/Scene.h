@@ -75,6 +75,8 @@ public:
     template <class T>
     std::vector<T*> findAll() const;
     template <class T>
+    void findAll(std::vector<T*>& out) const; // the same into a buffer the caller keeps
+    template <class T>
     T* findFirst() const;
 
     // Creation of components added outside a load or spawn runs at once; inside one, it waits for the end
@@ -114,6 +116,7 @@ public:
     Component& attach(SceneObject& object, std::unique_ptr<Component> component);
     // Called by SceneObject when an object's active state in the hierarchy flips.
     void activeChanged(Component& component, bool nowActive);
+    void componentEnabled() { pendingMayStart_ = true; }
     void forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn);
     // Called by Node when an object gains or loses its parent.
     void reparented(SceneObject& object);
@@ -150,6 +153,7 @@ private:
     std::vector<Component*> fixedUpdaters_; // those whose physics step may do something
     std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_; // exact type; the key hashes cheaply
     std::vector<Component*> pendingStart_;
+    bool pendingMayStart_ = false; // something was created, shown or enabled since the last look
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
     struct DelayedDestroy {
@@ -173,11 +177,17 @@ private:
 template <class T>
 std::vector<T*> Scene::findAll() const {
     std::vector<T*> out;
+    findAll(out);
+    return out;
+}
+
+template <class T>
+void Scene::findAll(std::vector<T*>& out) const {
+    out.clear();
     auto it = byType_.find(&typeInfoOf<T>());
-    if (it == byType_.end()) return out;
+    if (it == byType_.end()) return;
     for (Component* c : it->second)
         if (c->isAlive() && c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
-    return out;
 }
 
 template <class T>

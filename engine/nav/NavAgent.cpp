@@ -53,7 +53,13 @@ void NavAgent::tick(float dt) {
     lastWritten_ = motion_.position();
     node().setPosition(lastWritten_);
     const Vec3 v = motion_.velocity();
-    if (updateRotation && v.x * v.x + v.z * v.z > 1e-8f) node().setForward(Vec3(v.x, 0.0f, v.z));
+    if (!updateRotation || v.x * v.x + v.z * v.z <= 1e-8f) return;
+    // Turned only when the heading changes: along a straight stretch it stays the same.
+    const Vec3 heading = glm::normalize(Vec3(v.x, 0.0f, v.z));
+    if (glm::dot(heading, lastHeading_) < 0.99999f) {
+        lastHeading_ = heading;
+        node().setForward(heading);
+    }
 }
 
 } // namespace engine

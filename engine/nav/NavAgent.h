@@ -31,6 +31,7 @@ private:
     void applySettings();
     NavAgentMotion motion_;
     Vec3 lastWritten_{0.0f};
+    Vec3 lastHeading_{0.0f};
 };
 
 } // namespace engine

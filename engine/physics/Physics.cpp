@@ -20,22 +20,39 @@ void Physics::step(float dt) {
 void Physics::gather() {
     boxes_.clear();
     bodies_.clear();
-    for (BoxCollider* box : scene_.findAll<BoxCollider>()) {
+    scene_.findAll(colliderBuffer_);
+    for (BoxCollider* box : colliderBuffer_) {
         if (!box->enabled()) continue;
         bool listened = false;
         for (const auto& c : box->object().components()) listened = listened || (c->isAlive() && c->wantsTriggerEvents());
         boxes_.push_back({box, &box->object(), nullptr, Vec3(0.0f), Vec3(0.0f), listened});
     }
-    for (Rigidbody* body : scene_.findAll<Rigidbody>()) {
+    // A body's box is on its own object: look there, not through every box of the scene.
+    const TypeInfo& boxType = typeInfoOf<BoxCollider>();
+    scene_.findAll(bodyBuffer_);
+    for (Rigidbody* body : bodyBuffer_) {
         if (!body->enabled()) continue;
-        Box* own = nullptr;
-        for (Box& b : boxes_)
-            if (b.object == &body->object()) {
-                own = &b;
+        const BoxCollider* own = nullptr;
+        for (const auto& c : body->object().components())
+            if (&c->typeInfo() == &boxType && c->isAlive() && c->enabled()) {
+                own = static_cast<const BoxCollider*>(c.get());
                 break;
             }
-        if (own) own->body = body;
-        bodies_.push_back({body, own});
+        bodies_.push_back({body, nullptr, own});
+    }
+    // Point each body at its entry in boxes_. Both lists are in creation order, so the search almost
+    // always goes on from the last match.
+    size_t next = 0;
+    for (BodyEntry& entry : bodies_) {
+        if (!entry.collider) continue;
+        for (size_t n = 0; n < boxes_.size(); ++n) {
+            const size_t i = (next + n) % boxes_.size();
+            if (boxes_[i].collider != entry.collider) continue;
+            entry.box = &boxes_[i];
+            boxes_[i].body = entry.body;
+            next = i + 1;
+            break;
+        }
     }
 }
 
@@ -69,10 +86,19 @@ static bool overlaps(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
 }
 
 void Physics::updateTriggers() {
-    // Only triggers and the boxes of bodies take part; their world bounds are worked out once.
-    for (Box& b : boxes_)
-        if (b.collider->isTrigger || b.body) b.collider->worldBounds(b.min, b.max);
-    std::vector<Contact> now;
+    // Only pairs where someone listens are tested, and only their boxes need world bounds.
+    bool anyListenedTrigger = false, anyListenedBody = false;
+    for (const Box& b : boxes_) {
+        anyListenedTrigger = anyListenedTrigger || (b.collider->isTrigger && b.listened);
+        anyListenedBody = anyListenedBody || (b.body && b.listened);
+    }
+    for (Box& b : boxes_) {
+        const bool asTrigger = b.collider->isTrigger && (b.listened || anyListenedBody);
+        const bool asBody = b.body && (b.listened || anyListenedTrigger);
+        if (asTrigger || asBody) b.collider->worldBounds(b.min, b.max);
+    }
+    std::vector<Contact>& now = current_;
+    now.clear();
     for (const Box& trigger : boxes_) {
         if (!trigger.collider->isTrigger) continue;
         for (const BodyEntry& body : bodies_) {
@@ -104,7 +130,7 @@ void Physics::updateTriggers() {
         if (LifeTable::alive(c.trigger) && LifeTable::alive(c.body))
             notify(*c.bodyObject, c.triggerCollider->object(), false);
     }
-    contacts_ = std::move(now);
+    contacts_.swap(now);
 }
 
 SceneObject* Physics::raycast(const Ray& ray, float* distance) const {

@@ -44,6 +44,7 @@ private:
     struct BodyEntry {
         class Rigidbody* body;
         Box* box;
+        const BoxCollider* collider;
     };
     void gather();
     void integrate(float dt);
@@ -51,8 +52,11 @@ private:
 
     Scene& scene_;
     std::vector<Contact> contacts_;
+    std::vector<Contact> current_;
     std::vector<Box> boxes_;
     std::vector<BodyEntry> bodies_;
+    std::vector<BoxCollider*> colliderBuffer_;
+    std::vector<class Rigidbody*> bodyBuffer_;
 };
 
 } // namespace engine
