@@ -32,6 +32,13 @@ public:
         return *this;
     }
 
+    // A field declared on a base class of T.
+    template <class V, class B>
+        requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+    Reflect& field(const char* name, V B::*member) {
+        return field(name, static_cast<V T::*>(member));
+    }
+
     template <class R>
     Reflect& method(const char* name, R (T::*fn)()) {
         info_.methods.push_back(MethodInfo{name, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
