@@ -17,7 +17,8 @@ double parseSpeed(const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || !(v > 0)) throw CLI::ValidationError("--speed", "must be max or a positive number");
+    if (used != text.size() || !(v > 0))
+        throw CLI::ValidationError("--speed", "must be max or a positive number");
     return v;
 }
 
@@ -38,7 +39,8 @@ std::variant<RunOptions, UsageError, std::string> CommandLine::parse(int argc, c
     run->add_option("--persona", persona, "none, tapper or greedy")
         ->check(CLI::IsMember({"none", "tapper", "greedy"}));
     run->add_option("--seed", o.seed, "random seed");
-    run->add_option("--frame-rate", o.frameRate, "simulated frames per second")->check(CLI::Range(1.0, 1000.0));
+    run->add_option("--frame-rate", o.frameRate, "simulated frames per second")
+        ->check(CLI::Range(1.0, 1000.0));
     run->add_option("--report", report, "write summary.json, timeline.csv and chart.svg here");
     run->add_option("--log", log, "write the game's diagnostic lines to this file");
     run->add_flag("--quiet", o.quiet, "show only the summary");
@@ -52,7 +54,9 @@ std::variant<RunOptions, UsageError, std::string> CommandLine::parse(int argc, c
         out << e.what() << "\n\n" << (run->parsed() ? run->help() : app.help());
         return UsageError{out.str()};
     }
-    o.persona = persona == "none" ? PersonaKind::None : persona == "tapper" ? PersonaKind::Tapper : PersonaKind::Greedy;
+    o.persona = persona == "none"     ? PersonaKind::None
+                : persona == "tapper" ? PersonaKind::Tapper
+                                      : PersonaKind::Greedy;
     if (!report.empty()) o.reportDir = report;
     if (!log.empty()) o.logFile = log;
     return o;

@@ -13,7 +13,8 @@ struct UsageError {
 
 class CommandLine {
 public:
-    static std::variant<RunOptions, UsageError, std::string /*help text*/> parse(int argc, const char* const* argv);
+    static std::variant<RunOptions, UsageError, std::string /*help text*/> parse(int argc,
+                                                                                 const char* const* argv);
 };
 
 } // namespace smithyard

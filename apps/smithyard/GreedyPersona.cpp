@@ -72,17 +72,20 @@ void GreedyPersona::act(engine::Scene& scene) {
         return it != failedUntil_.end() && it->second > scene.time();
     });
     if (all.empty()) return;
-    Offer& cheapest = *std::min_element(all.begin(), all.end(), [](const Offer& a, const Offer& b) {
-        return a.price < b.price;
-    });
-    for (auto& s : cheapest.steps) steps_.push_back(std::move(s));
+    Offer& cheapest = *std::min_element(all.begin(), all.end(),
+                                        [](const Offer& a, const Offer& b) { return a.price < b.price; });
+    for (auto& s : cheapest.steps)
+        steps_.push_back(std::move(s));
     steps_.push_back(wait(0.2));
     // Only a purchase that went through is recorded.
-    steps_.push_back([this, price = cheapest.price, what = cheapest.what, bought = cheapest.bought](engine::Scene& s) {
-        if (bought && bought()) purchases_.push_back({s.time(), what, price});
-        else failedUntil_[what] = s.time() + kRetryAfterFailure;
-        return true;
-    });
+    steps_.push_back(
+        [this, price = cheapest.price, what = cheapest.what, bought = cheapest.bought](engine::Scene& s) {
+            if (bought && bought())
+                purchases_.push_back({s.time(), what, price});
+            else
+                failedUntil_[what] = s.time() + kRetryAfterFailure;
+            return true;
+        });
 }
 
 std::vector<GreedyPersona::Offer> GreedyPersona::offers(engine::Scene& scene) const {
@@ -141,7 +144,8 @@ void GreedyPersona::offerForgers(engine::Scene& scene, double balance, std::vect
         offer.price = forger->GetCurrentPrice();
         const int level = forger->GetCurrentLevel();
         offer.what = "forger " + forger->keyid + " to level " + std::to_string(level + 1);
-        offer.steps = {tapWorld(forger->object()), wait(0.3), clickObject(forger->button->object()), wait(0.2)};
+        offer.steps = {tapWorld(forger->object()), wait(0.3), clickObject(forger->button->object()),
+                       wait(0.2)};
         if (engine::SceneObject* floor = scene.find("Floor")) offer.steps.push_back(tapWorld(*floor));
         engine::Ref<game::ForgerManager> ref(forger);
         offer.bought = [ref, level] { return ref && ref->GetCurrentLevel() > level; };

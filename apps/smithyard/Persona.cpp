@@ -14,9 +14,12 @@ public:
 
 std::unique_ptr<Persona> Persona::make(PersonaKind kind) {
     switch (kind) {
-    case PersonaKind::Tapper: return std::make_unique<TapperPersona>();
-    case PersonaKind::Greedy: return std::make_unique<GreedyPersona>();
-    case PersonaKind::None: break;
+    case PersonaKind::Tapper:
+        return std::make_unique<TapperPersona>();
+    case PersonaKind::Greedy:
+        return std::make_unique<GreedyPersona>();
+    case PersonaKind::None:
+        break;
     }
     return std::make_unique<IdlePersona>();
 }

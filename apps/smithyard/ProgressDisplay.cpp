@@ -8,7 +8,8 @@
 namespace smithyard {
 
 ProgressDisplay::ProgressDisplay(std::ostream& out, bool quiet, double totalSeconds)
-    : out_(out), quiet_(quiet), terminal_(&out == &std::cout && isatty(STDOUT_FILENO)), totalSeconds_(totalSeconds) {}
+    : out_(out), quiet_(quiet), terminal_(&out == &std::cout && isatty(STDOUT_FILENO)),
+      totalSeconds_(totalSeconds) {}
 
 static std::string clock(double seconds) {
     const long s = static_cast<long>(seconds);
@@ -16,9 +17,10 @@ static std::string clock(double seconds) {
 }
 
 std::string ProgressDisplay::progressLine(const TimelineRow& now, double totalSeconds) {
-    return fmt::format("{} / {}  coins {:>9.0f}  income {:>7.0f}/min  clerks {:>2}  multiplier {:>5g}  served {:>5}",
-                       clock(now.time), clock(totalSeconds), now.coins, now.incomePerMinute, now.clerks,
-                       now.multiplier, now.customersServed);
+    return fmt::format(
+        "{} / {}  coins {:>9.0f}  income {:>7.0f}/min  clerks {:>2}  multiplier {:>5g}  served {:>5}",
+        clock(now.time), clock(totalSeconds), now.coins, now.incomePerMinute, now.clerks, now.multiplier,
+        now.customersServed);
 }
 
 void ProgressDisplay::show(const TimelineRow& now, double wallSeconds) {
@@ -37,7 +39,9 @@ void ProgressDisplay::show(const TimelineRow& now, double wallSeconds) {
 std::string ProgressDisplay::summaryTable(const RunRecord& r) {
     const RunSummary& s = r.summary;
     std::string out;
-    auto row = [&](const char* name, const std::string& value) { out += fmt::format("  {:<18} {}\n", name, value); };
+    auto row = [&](const char* name, const std::string& value) {
+        out += fmt::format("  {:<18} {}\n", name, value);
+    };
     out += s.interrupted ? "Run interrupted; progress saved.\n" : "Run finished; progress saved.\n";
     row("simulated", fmt::format("{} ({:.0f} s)", clock(s.simulatedSeconds), s.simulatedSeconds));
     row("wall", fmt::format("{:.2f} s ({:.0f}x real time)", s.wallSeconds, s.speedRatio()));
@@ -48,10 +52,12 @@ std::string ProgressDisplay::summaryTable(const RunRecord& r) {
     row("multiplier", fmt::format("{:g}", s.coinMultiplier));
     row("counters open", fmt::format("{}", s.countersOpen));
     std::string levels;
-    for (const auto& [key, level] : s.forgerLevels) levels += fmt::format("{}{}={}", levels.empty() ? "" : ", ", key, level);
+    for (const auto& [key, level] : s.forgerLevels)
+        levels += fmt::format("{}{}={}", levels.empty() ? "" : ", ", key, level);
     row("forger levels", levels.empty() ? "-" : levels);
     std::string unlocked;
-    for (const auto& name : s.unlocked) unlocked += (unlocked.empty() ? "" : ", ") + name;
+    for (const auto& name : s.unlocked)
+        unlocked += (unlocked.empty() ? "" : ", ") + name;
     row("unlocked", unlocked.empty() ? "-" : unlocked);
     row("purchases", fmt::format("{}", r.purchases.size()));
     return out;

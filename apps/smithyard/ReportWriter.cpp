@@ -105,20 +105,25 @@ std::string ReportWriter::chartSvg(const RunRecord& r) {
         svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#bbb\" "
                            "stroke-dasharray=\"3,3\"><title>{3} at {4:.0f} s for {5:.0f}</title></line>\n",
                            x(p.time), top, top + plotH, p.what, p.time, p.price);
-    svg += fmt::format("<polyline fill=\"none\" stroke=\"#c77c0e\" stroke-width=\"2\" points=\"{}\"/>\n", coins);
-    svg += fmt::format("<polyline fill=\"none\" stroke=\"#2a6fb0\" stroke-width=\"1.5\" points=\"{}\"/>\n", income);
+    svg +=
+        fmt::format("<polyline fill=\"none\" stroke=\"#c77c0e\" stroke-width=\"2\" points=\"{}\"/>\n", coins);
+    svg += fmt::format("<polyline fill=\"none\" stroke=\"#2a6fb0\" stroke-width=\"1.5\" points=\"{}\"/>\n",
+                       income);
     for (int i = 0; i <= 4; ++i) {
         const double f = i / 4.0;
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\" fill=\"#c77c0e\">{:.0f}</text>\n",
-                           left - 6, top + plotH - f * plotH + 4, f * coinsMax);
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#2a6fb0\">{:.0f}</text>\n", left + plotW + 6,
-                           top + plotH - f * plotH + 4, f * incomeMax);
+        svg += fmt::format(
+            "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\" fill=\"#c77c0e\">{:.0f}</text>\n", left - 6,
+            top + plotH - f * plotH + 4, f * coinsMax);
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#2a6fb0\">{:.0f}</text>\n",
+                           left + plotW + 6, top + plotH - f * plotH + 4, f * incomeMax);
         svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">{:.0f} min</text>\n",
                            left + f * plotW, top + plotH + 18, f * tMax / 60);
     }
     svg += fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#c77c0e\">coins</text>\n", left + 10, top + 14);
-    svg += fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#2a6fb0\">income per minute</text>\n", left + 70, top + 14);
-    svg += fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#888\">dashed: purchases</text>\n", left + 200, top + 14);
+    svg += fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#2a6fb0\">income per minute</text>\n", left + 70,
+                       top + 14);
+    svg +=
+        fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#888\">dashed: purchases</text>\n", left + 200, top + 14);
     svg += "</svg>\n";
     return svg;
 }

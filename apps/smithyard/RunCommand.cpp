@@ -26,7 +26,9 @@ namespace {
 
 std::atomic<int> gStopSignal{0};
 
-extern "C" void onStopSignal(int signal) { gStopSignal.store(signal); }
+extern "C" void onStopSignal(int signal) {
+    gStopSignal.store(signal);
+}
 
 // Stops at the end of the frame in which Ctrl-C or SIGTERM arrives; restored when the run ends.
 class StopSignals {
@@ -59,7 +61,9 @@ double localEpochNow() {
 
 using Clock = std::chrono::steady_clock;
 
-double wallSeconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double wallSeconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 } // namespace
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/util/Log.h"
 #include "game/cash/BankClerk.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/ForgerManager.h"
 #include "game/economy/unlockAble.h"
-#include "engine/store/KeyValueStore.h"
 #include "game/shopfloor/Counter.h"
 #include "game/shopfloor/CounterManager.h"
 #include "game/workshop/Anvil.h"
@@ -20,13 +20,16 @@ namespace smithyard {
 // Counts the diagnostic lines that mark steps of the service loop.
 class RunObserver::Counter : public engine::LogSink {
 public:
-    int payments = 0;      // "Add Coin": every customer pays through the bank
-    int potionsTaken = 0;  // a potion customer first at the shelf takes its potion
-    int swordsCast = 0;    // a clerk hands raw metal to a casting machine
+    int payments = 0;     // "Add Coin": every customer pays through the bank
+    int potionsTaken = 0; // a potion customer first at the shelf takes its potion
+    int swordsCast = 0;   // a clerk hands raw metal to a casting machine
     void line(std::string_view text) override {
-        if (text == "Add Coin") ++payments;
-        else if (text == "MakeSword") ++swordsCast;
-        else if (text.starts_with("<color=RED>Standing First</color>")) ++potionsTaken;
+        if (text == "Add Coin")
+            ++payments;
+        else if (text == "MakeSword")
+            ++swordsCast;
+        else if (text.starts_with("<color=RED>Standing First</color>"))
+            ++potionsTaken;
     }
 };
 
@@ -39,7 +42,9 @@ double RunObserver::coins() const {
     return bank ? bank->GetCurrentCoins() : 0.0;
 }
 
-int RunObserver::clerks() const { return static_cast<int>(scene_.findAll<game::NPCAIclerk>().size()); }
+int RunObserver::clerks() const {
+    return static_cast<int>(scene_.findAll<game::NPCAIclerk>().size());
+}
 
 double RunObserver::multiplier() const {
     const auto manager = game::CounterManager::instance;
@@ -50,7 +55,8 @@ void RunObserver::afterFrame() {
     const double now = scene_.time();
     if (!seenFirstFrame_) {
         seenFirstFrame_ = true;
-        for (game::unlockAble* u : scene_.findAll<game::unlockAble>()) unlockables_.push_back(u->object().name());
+        for (game::unlockAble* u : scene_.findAll<game::unlockAble>())
+            unlockables_.push_back(u->object().name());
     }
     // Balance changes between frames: rises are earnings, falls are spending.
     const double balance = coins();
@@ -103,7 +109,8 @@ void RunObserver::fill(RunSummary& s) const {
     s.cashTakers = static_cast<int>(scene_.findAll<game::BankClerk>().size());
     s.coinMultiplier = multiplier();
     s.countersOpen = 0;
-    for (game::Counter* counter : scene_.findAll<game::Counter>()) s.countersOpen += counter->isActive ? 1 : 0;
+    for (game::Counter* counter : scene_.findAll<game::Counter>())
+        s.countersOpen += counter->isActive ? 1 : 0;
     for (game::ForgerManager* forger : scene_.findAll<game::ForgerManager>())
         s.forgerLevels[forger->keyid] = forger->currentLevel;
     // An unlocked area's placeholder is gone; its key tells.

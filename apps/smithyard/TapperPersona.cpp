@@ -14,17 +14,22 @@ void TapperPersona::act(engine::Scene& scene) {
     tapACrate(scene);
 }
 
-std::optional<engine::Vec2> TapperPersona::screenPointOf(engine::Scene& scene, const engine::SceneObject& object) {
+std::optional<engine::Vec2> TapperPersona::screenPointOf(engine::Scene& scene,
+                                                         const engine::SceneObject& object) {
     const engine::Camera* camera = scene.mainCamera();
     if (!camera) return std::nullopt;
     engine::Vec3 world = object.node().position();
-    if (const auto* box = object.getComponent<engine::BoxCollider>()) world = object.node().transformPoint(box->center);
+    if (const auto* box = object.getComponent<engine::BoxCollider>())
+        world = object.node().transformPoint(box->center);
     const engine::Vec3 s = camera->worldToScreen(world);
-    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->screenSize.x || s.y > camera->screenSize.y) return std::nullopt;
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->screenSize.x || s.y > camera->screenSize.y)
+        return std::nullopt;
     return engine::Vec2(s.x, s.y);
 }
 
-void TapperPersona::tapAt(engine::Scene& scene, engine::Vec2 point) { scene.input().tap(point); }
+void TapperPersona::tapAt(engine::Scene& scene, engine::Vec2 point) {
+    scene.input().tap(point);
+}
 
 bool TapperPersona::tapACrate(engine::Scene& scene) {
     for (game::BoxCrate* crate : scene.findAll<game::BoxCrate>()) {

@@ -1,4 +1,6 @@
 // smithyard: the game's command line. `smithyard run` plays the shop headless.
 #include "apps/smithyard/RunCommand.h"
 
-int main(int argc, char** argv) { return smithyard::RunCommand::main(argc, argv); }
+int main(int argc, char** argv) {
+    return smithyard::RunCommand::main(argc, argv);
+}

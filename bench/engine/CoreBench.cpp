@@ -17,8 +17,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -37,11 +41,14 @@ ENGINE_DEFINE_COMPONENT(Idle)
 void BM_PerFrameDispatch(benchmark::State& state) {
     Scene scene;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) scene.createObject("o").addComponent<Idle>();
+    for (int i = 0; i < n; ++i)
+        scene.createObject("o").addComponent<Idle>();
     scene.step(1.0f / 60);
-    for (auto _ : state) scene.step(1.0f / 60);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        scene.step(1.0f / 60);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PerFrameDispatch)->Arg(10000);
 
@@ -52,7 +59,8 @@ void BM_TimedCallScheduleAndFire(benchmark::State& state) {
     constexpr int kBatch = 1000;
     scene.step(0.01f);
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) idle.invoke("Tick", 0.005f);
+        for (int i = 0; i < kBatch; ++i)
+            idle.invoke("Tick", 0.005f);
         scene.timedCalls().run(scene.time() + 0.01);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
@@ -73,14 +81,16 @@ void BM_RoutineResume(benchmark::State& state) {
     Idle& idle = scene.createObject("o").addComponent<Idle>();
     constexpr int kRoutines = 1000;
     long resumes = 0;
-    for (int i = 0; i < kRoutines; ++i) idle.startRoutine(forever(resumes));
+    for (int i = 0; i < kRoutines; ++i)
+        idle.startRoutine(forever(resumes));
     RoutineScheduler& routines = scene.routines();
     uint64_t frame = 1;
     routines.resumeFrameWaits(0, frame++);
     const long before = gAllocations.load();
-    for (auto _ : state) routines.resumeFrameWaits(0, frame++);
-    state.counters["allocations_per_resume"] =
-        static_cast<double>(gAllocations.load() - before) / (static_cast<double>(state.iterations()) * kRoutines);
+    for (auto _ : state)
+        routines.resumeFrameWaits(0, frame++);
+    state.counters["allocations_per_resume"] = static_cast<double>(gAllocations.load() - before) /
+                                               (static_cast<double>(state.iterations()) * kRoutines);
     state.SetItemsProcessed(state.iterations() * kRoutines);
     benchmark::DoNotOptimize(resumes);
 }

@@ -10,12 +10,18 @@ namespace engine {
 
 std::string jsonTypeName(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "a number";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
     }
 }
 
@@ -25,7 +31,8 @@ static float readNumber(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 Vec3 readVec3(const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_array() && j.size() == 3) return {readNumber(j[0], ctx), readNumber(j[1], ctx), readNumber(j[2], ctx)};
+    if (j.is_array() && j.size() == 3)
+        return {readNumber(j[0], ctx), readNumber(j[1], ctx), readNumber(j[2], ctx)};
     ctx.fail("expected a vector [x, y, z], found " + jsonTypeName(j));
 }
 
@@ -55,7 +62,10 @@ Color readColor(const nlohmann::json& j, LoadContext& ctx) {
                 bool ok = true;
                 for (size_t i = 0; i + 1 < s.size(); i += 2) {
                     const int hi = hexDigit(s[i + 1]), lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
-                    if (hi < 0 || lo < 0) { ok = false; break; }
+                    if (hi < 0 || lo < 0) {
+                        ok = false;
+                        break;
+                    }
                     c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.0f;
                 }
                 if (ok) return c;
@@ -81,7 +91,8 @@ Arg readArg(const nlohmann::json& j, LoadContext& ctx) {
 
 Arg cloneArg(const Arg& a, CloneMap& map) {
     if (const auto* r = std::get_if<Ref<SceneObject>>(&a))
-        return r->exists() ? Ref<SceneObject>(map.map(const_cast<SceneObject*>(r->raw()))) : Ref<SceneObject>();
+        return r->exists() ? Ref<SceneObject>(map.map(const_cast<SceneObject*>(r->raw())))
+                           : Ref<SceneObject>();
     return a;
 }
 
@@ -98,7 +109,8 @@ static void readAction(SceneEvent& out, const nlohmann::json& j, LoadContext& ct
             PlaceGuard g(ctx, it.key());
             ctx.fail("unknown key in an action");
         }
-    if (!j.contains("target") || !j["target"].is_string()) ctx.fail("an action needs a \"target\" object path");
+    if (!j.contains("target") || !j["target"].is_string())
+        ctx.fail("an action needs a \"target\" object path");
     if (!j.contains("method") || !j["method"].is_string()) ctx.fail("an action needs a \"method\" name");
     SceneAction action;
     SceneObject* target;
@@ -145,7 +157,8 @@ void cloneSceneEvent(SceneEvent& dst, const SceneEvent& src, CloneMap& map) {
     dst.actions().clear();
     for (const SceneAction& a : src.actions()) {
         SceneAction copy = a;
-        if (a.targetObject.exists()) copy.targetObject.reset(map.map(const_cast<SceneObject*>(a.targetObject.raw())));
+        if (a.targetObject.exists())
+            copy.targetObject.reset(map.map(const_cast<SceneObject*>(a.targetObject.raw())));
         if (a.targetComponent.exists())
             copy.targetComponent.reset(map.map(const_cast<Component*>(a.targetComponent.raw())));
         copy.arg = cloneArg(a.arg, map);
@@ -159,13 +172,15 @@ void loadFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadC
         if (std::find(ignoredKeys.begin(), ignoredKeys.end(), it.key()) != ignoredKeys.end()) continue;
         PlaceGuard g(ctx, it.key());
         const FieldInfo* field = info.field(it.key());
-        if (!field) ctx.fail("unknown field of " + (info.name.empty() ? std::string("this record") : info.name));
+        if (!field)
+            ctx.fail("unknown field of " + (info.name.empty() ? std::string("this record") : info.name));
         field->load(self, it.value(), ctx);
     }
 }
 
 void cloneFields(const TypeInfo& info, void* dst, const void* src, CloneMap& map) {
-    for (const FieldInfo& f : info.fields) f.clone(dst, src, map);
+    for (const FieldInfo& f : info.fields)
+        f.clone(dst, src, map);
 }
 
 } // namespace engine

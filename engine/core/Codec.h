@@ -19,13 +19,13 @@
 
 namespace engine {
 
-template <class T>
-class Reflect;
-template <class T>
-const TypeInfo& typeInfoOf();
+template <class T> class Reflect;
+template <class T> const TypeInfo& typeInfoOf();
 
 template <class S>
-concept Record = !std::is_base_of_v<Component, S> && requires(Reflect<S>& r) { S::reflect(r); };
+concept Record = !std::is_base_of_v<Component, S> && requires(Reflect<S> & r) {
+    S::reflect(r);
+};
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(std::string_view s, E& e) {
@@ -42,12 +42,10 @@ void readSceneEvent(SceneEvent& out, const nlohmann::json& j, LoadContext& ctx);
 void cloneSceneEvent(SceneEvent& dst, const SceneEvent& src, CloneMap& map);
 Component* findComponentOfType(SceneObject& object, const TypeInfo& type);
 
-template <class V>
-struct Codec;
+template <class V> struct Codec;
 
 template <class V>
-    requires(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>)
-struct Codec<V> {
+requires(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) struct Codec<V> {
     static void load(V& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_number()) ctx.fail("expected a number, found " + jsonTypeName(j));
         if constexpr (std::is_integral_v<V>) {
@@ -58,8 +56,7 @@ struct Codec<V> {
     static void clone(V& dst, const V& src, CloneMap&) { dst = src; }
 };
 
-template <>
-struct Codec<bool> {
+template <> struct Codec<bool> {
     static void load(bool& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_boolean()) ctx.fail("expected true or false, found " + jsonTypeName(j));
         out = j.get<bool>();
@@ -67,8 +64,7 @@ struct Codec<bool> {
     static void clone(bool& dst, const bool& src, CloneMap&) { dst = src; }
 };
 
-template <>
-struct Codec<std::string> {
+template <> struct Codec<std::string> {
     static void load(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_string()) ctx.fail("expected a string, found " + jsonTypeName(j));
         out = j.get<std::string>();
@@ -76,27 +72,24 @@ struct Codec<std::string> {
     static void clone(std::string& dst, const std::string& src, CloneMap&) { dst = src; }
 };
 
-template <>
-struct Codec<Vec3> {
+template <> struct Codec<Vec3> {
     static void load(Vec3& out, const nlohmann::json& j, LoadContext& ctx) { out = readVec3(j, ctx); }
     static void clone(Vec3& dst, const Vec3& src, CloneMap&) { dst = src; }
 };
 
-template <>
-struct Codec<Vec2> {
+template <> struct Codec<Vec2> {
     static void load(Vec2& out, const nlohmann::json& j, LoadContext& ctx) { out = readVec2(j, ctx); }
     static void clone(Vec2& dst, const Vec2& src, CloneMap&) { dst = src; }
 };
 
 // Colours are Vec4 too; a Vec4 field is always read as a colour: [r, g, b, a] or "#rrggbb[aa]".
-template <>
-struct Codec<Color> {
+template <> struct Codec<Color> {
     static void load(Color& out, const nlohmann::json& j, LoadContext& ctx) { out = readColor(j, ctx); }
     static void clone(Color& dst, const Color& src, CloneMap&) { dst = src; }
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
     static void load(E& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_number_integer()) {
@@ -105,7 +98,8 @@ struct Codec<E> {
         }
         if constexpr (NamedEnum<E>) {
             if (j.is_string()) {
-                if (!parseEnum(j.get<std::string>(), out)) ctx.fail("unknown value \"" + j.get<std::string>() + "\"");
+                if (!parseEnum(j.get<std::string>(), out))
+                    ctx.fail("unknown value \"" + j.get<std::string>() + "\"");
                 return;
             }
         }
@@ -114,8 +108,7 @@ struct Codec<E> {
     static void clone(E& dst, const E& src, CloneMap&) { dst = src; }
 };
 
-template <class T>
-struct Codec<Ref<T>> {
+template <class T> struct Codec<Ref<T>> {
     static void load(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) {
             out.reset();
@@ -130,7 +123,8 @@ struct Codec<Ref<T>> {
         } else {
             T* component = object->getComponent<T>();
             if (!component)
-                ctx.fail("object \"" + j.get<std::string>() + "\" has no " + std::string(typeNameOf()) + " component");
+                ctx.fail("object \"" + j.get<std::string>() + "\" has no " + std::string(typeNameOf()) +
+                         " component");
             out.reset(component);
         }
     }
@@ -149,13 +143,14 @@ struct Codec<Ref<T>> {
 
 private:
     static const char* typeNameOf() {
-        if constexpr (requires { T::kTypeName; }) return T::kTypeName;
-        else return "matching";
+        if constexpr (requires { T::kTypeName; })
+            return T::kTypeName;
+        else
+            return "matching";
     }
 };
 
-template <class V>
-struct Codec<std::vector<V>> {
+template <class V> struct Codec<std::vector<V>> {
     static void load(std::vector<V>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array()) ctx.fail("expected a list, found " + jsonTypeName(j));
         out.clear();
@@ -168,14 +163,18 @@ struct Codec<std::vector<V>> {
     static void clone(std::vector<V>& dst, const std::vector<V>& src, CloneMap& map) {
         dst.clear();
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) Codec<V>::clone(dst[i], src[i], map);
+        for (size_t i = 0; i < src.size(); ++i)
+            Codec<V>::clone(dst[i], src[i], map);
     }
 };
 
-template <>
-struct Codec<SceneEvent> {
-    static void load(SceneEvent& out, const nlohmann::json& j, LoadContext& ctx) { readSceneEvent(out, j, ctx); }
-    static void clone(SceneEvent& dst, const SceneEvent& src, CloneMap& map) { cloneSceneEvent(dst, src, map); }
+template <> struct Codec<SceneEvent> {
+    static void load(SceneEvent& out, const nlohmann::json& j, LoadContext& ctx) {
+        readSceneEvent(out, j, ctx);
+    }
+    static void clone(SceneEvent& dst, const SceneEvent& src, CloneMap& map) {
+        cloneSceneEvent(dst, src, map);
+    }
 };
 
 // Reads the fields of a table-described object from a JSON object; unknown keys are errors.
@@ -183,8 +182,7 @@ void loadFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadC
                 std::initializer_list<std::string_view> ignoredKeys = {});
 void cloneFields(const TypeInfo& info, void* dst, const void* src, CloneMap& map);
 
-template <Record S>
-struct Codec<S> {
+template <Record S> struct Codec<S> {
     static void load(S& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_object()) ctx.fail("expected an object, found " + jsonTypeName(j));
         loadFields(typeInfoOf<S>(), &out, j, ctx);

@@ -9,10 +9,16 @@
 
 namespace engine {
 
-Node& Component::node() const { return object_->node(); }
-Scene& Component::scene() const { return object_->scene(); }
+Node& Component::node() const {
+    return object_->node();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && isAlive() && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && isAlive() && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -30,7 +36,8 @@ void Component::setEnabled(bool enabled) {
 
 static const MethodInfo& methodOrThrow(const Component& c, std::string_view name) {
     const MethodInfo* m = c.typeInfo().method(name);
-    if (!m) throw std::logic_error("no method \"" + std::string(name) + "\" registered on " + c.typeInfo().name);
+    if (!m)
+        throw std::logic_error("no method \"" + std::string(name) + "\" registered on " + c.typeInfo().name);
     return *m;
 }
 
@@ -39,18 +46,35 @@ void Component::invoke(std::string_view method, float delay) {
 }
 
 void Component::invokeRepeating(std::string_view method, float delay, float interval) {
-    scene().timedCalls().schedule(*this, methodOrThrow(*this, method), scene().time() + delay, interval, true);
+    scene().timedCalls().schedule(*this, methodOrThrow(*this, method), scene().time() + delay, interval,
+                                  true);
 }
 
-void Component::cancelInvoke(std::string_view method) { scene().timedCalls().cancel(*this, method); }
-void Component::cancelInvoke() { scene().timedCalls().cancelAll(*this); }
-bool Component::isInvoking(std::string_view method) const { return scene().timedCalls().pending(*this, method); }
+void Component::cancelInvoke(std::string_view method) {
+    scene().timedCalls().cancel(*this, method);
+}
+void Component::cancelInvoke() {
+    scene().timedCalls().cancelAll(*this);
+}
+bool Component::isInvoking(std::string_view method) const {
+    return scene().timedCalls().pending(*this, method);
+}
 
-RoutineHandle Component::startRoutine(Routine routine) { return scene().routines().start(*this, std::move(routine)); }
-void Component::stopRoutine(RoutineHandle handle) { scene().routines().stop(handle); }
-void Component::stopAllRoutines() { scene().routines().stopAll(*this); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return scene().routines().start(*this, std::move(routine));
+}
+void Component::stopRoutine(RoutineHandle handle) {
+    scene().routines().stop(handle);
+}
+void Component::stopAllRoutines() {
+    scene().routines().stopAll(*this);
+}
 
-double Component::time() const { return scene().time(); }
-float Component::deltaTime() const { return scene().deltaTime(); }
+double Component::time() const {
+    return scene().time();
+}
+float Component::deltaTime() const {
+    return scene().deltaTime();
+}
 
 } // namespace engine

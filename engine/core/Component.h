@@ -87,6 +87,8 @@ public:                                                                         
 private:
 
 #define ENGINE_DEFINE_COMPONENT(Type)                                                                        \
-    const ::engine::TypeInfo& Type::typeInfo() const { return ::engine::typeInfoOf<Type>(); }
+    const ::engine::TypeInfo& Type::typeInfo() const {                                                       \
+        return ::engine::typeInfoOf<Type>();                                                                 \
+    }
 
 } // namespace engine

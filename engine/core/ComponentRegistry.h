@@ -8,16 +8,14 @@
 
 namespace engine {
 
-template <class T>
-const TypeInfo& typeInfoOf();
+template <class T> const TypeInfo& typeInfoOf();
 
 class ComponentRegistry {
 public:
     // A registry that knows the runtime's own components (UI, colliders, agents, animation, camera...).
     static ComponentRegistry withEngineTypes();
 
-    template <class T>
-    ComponentRegistry& add() {
+    template <class T> ComponentRegistry& add() {
         const TypeInfo& info = typeInfoOf<T>();
         types_[info.name] = &info;
         return *this;

@@ -8,7 +8,8 @@ namespace engine {
 class ContentError : public std::runtime_error {
 public:
     ContentError(const std::string& place, const std::string& problem)
-        : std::runtime_error(place.empty() ? problem : place + ": " + problem), place_(place), problem_(problem) {}
+        : std::runtime_error(place.empty() ? problem : place + ": " + problem), place_(place),
+          problem_(problem) {}
     const std::string& place() const { return place_; }
     const std::string& problem() const { return problem_; }
 

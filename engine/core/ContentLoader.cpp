@@ -41,7 +41,8 @@ public:
             if (SceneObject* inside = walk(templateRoot->node().children(), path)) return inside;
         }
         std::vector<Node*> roots;
-        for (SceneObject* r : scene().roots()) roots.push_back(&r->node());
+        for (SceneObject* r : scene().roots())
+            roots.push_back(&r->node());
         if (SceneObject* found = walk(roots, path)) return found;
         fail("no object named \"" + std::string(path) + "\"");
     }
@@ -56,7 +57,8 @@ private:
             found = nullptr;
             for (Node* n : *current) {
                 if (n->object().name() != part) continue;
-                if (found) fail("more than one object named \"" + std::string(part) + "\" where a path needs one");
+                if (found)
+                    fail("more than one object named \"" + std::string(part) + "\" where a path needs one");
                 found = &n->object();
             }
             if (!found) return nullptr;
@@ -69,7 +71,8 @@ private:
 
 class Builder {
 public:
-    Builder(Scene& scene, const ComponentRegistry& registry) : scene_(scene), registry_(registry), ctx_(scene, registry) {}
+    Builder(Scene& scene, const ComponentRegistry& registry)
+        : scene_(scene), registry_(registry), ctx_(scene, registry) {}
 
     void build(const json& content) {
         if (!content.is_object()) ctx_.fail("the content must be a JSON object");
@@ -290,7 +293,8 @@ json ContentLoader::readJsonFile(const std::filesystem::path& file) {
     }
 }
 
-std::unique_ptr<Scene> ContentLoader::loadSceneFile(const std::filesystem::path& file, const SceneSettings& settings) const {
+std::unique_ptr<Scene> ContentLoader::loadSceneFile(const std::filesystem::path& file,
+                                                    const SceneSettings& settings) const {
     const json content = readJsonFile(file);
     try {
         return loadScene(content, settings);

@@ -31,7 +31,8 @@ public:
     // Adds the content to a scene that has no objects yet. On failure the scene must be thrown away.
     void load(Scene& scene, const nlohmann::json& content) const;
     std::unique_ptr<Scene> loadScene(const nlohmann::json& content, const SceneSettings& settings) const;
-    std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, const SceneSettings& settings) const;
+    std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file,
+                                         const SceneSettings& settings) const;
 
     static nlohmann::json readJsonFile(const std::filesystem::path& file); // ContentError when unreadable
 

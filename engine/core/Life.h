@@ -17,7 +17,8 @@ public:
     static LifeId acquire();
     static void release(LifeId id);
     static bool alive(LifeId id) {
-        return id.generation != 0 && id.index < generations_.size() && generations_[id.index] == id.generation;
+        return id.generation != 0 && id.index < generations_.size() &&
+               generations_[id.index] == id.generation;
     }
 
 private:

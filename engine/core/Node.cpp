@@ -6,7 +6,9 @@
 
 namespace engine {
 
-LifeId Node::lifeId() const { return owner_->lifeId(); }
+LifeId Node::lifeId() const {
+    return owner_->lifeId();
+}
 
 Node* Node::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -51,7 +53,8 @@ void Node::setParent(Node* newParent, bool keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
         const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-        for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+        for (int i = 0; i < 3; ++i)
+            localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
     }
     owner_->hierarchyChanged();
 }
@@ -87,9 +90,13 @@ Vec3 Node::position() const {
     return p + r * (s * localPosition_);
 }
 
-Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Node::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-Vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Node::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Node::setPosition(Vec3 world) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world;

@@ -11,60 +11,54 @@
 
 namespace engine {
 
-template <class A>
-A argAs(const Arg& arg);
+template <class A> A argAs(const Arg& arg);
 
-template <class T>
-class Reflect {
+template <class T> class Reflect {
 public:
     explicit Reflect(TypeInfo& info) : info_(info) {}
 
-    template <class V>
-    Reflect& field(const char* name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            name,
-            [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
-                Codec<V>::load(static_cast<T*>(self)->*member, j, ctx);
-            },
-            [member](void* dst, const void* src, CloneMap& map) {
-                Codec<V>::clone(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, map);
-            }});
+    template <class V> Reflect& field(const char* name, V T::*member) {
+        info_.fields.push_back(FieldInfo{name,
+                                         [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
+                                             Codec<V>::load(static_cast<T*>(self)->*member, j, ctx);
+                                         },
+                                         [member](void* dst, const void* src, CloneMap& map) {
+                                             Codec<V>::clone(static_cast<T*>(dst)->*member,
+                                                             static_cast<const T*>(src)->*member, map);
+                                         }});
         return *this;
     }
 
     // A field declared on a base class of T.
     template <class V, class B>
-        requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    Reflect& field(const char* name, V B::*member) {
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) Reflect& field(const char* name,
+                                                                              V B::*member) {
         return field(name, static_cast<V T::*>(member));
     }
 
-    template <class R>
-    Reflect& method(const char* name, R (T::*fn)()) {
-        info_.methods.push_back(MethodInfo{name, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+    template <class R> Reflect& method(const char* name, R (T::*fn)()) {
+        info_.methods.push_back(
+            MethodInfo{name, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
-    template <class R>
-    Reflect& method(const char* name, R (T::*fn)() const) {
+    template <class R> Reflect& method(const char* name, R (T::*fn)() const) {
         info_.methods.push_back(
             MethodInfo{name, [fn](Component& c, const Arg&) { (static_cast<const T&>(c).*fn)(); }});
         return *this;
     }
 
-    template <class R, class A>
-    Reflect& method(const char* name, R (T::*fn)(A) const) {
+    template <class R, class A> Reflect& method(const char* name, R (T::*fn)(A) const) {
         using Plain = std::remove_cvref_t<A>;
         info_.methods.push_back(MethodInfo{
             name, [fn](Component& c, const Arg& arg) { (static_cast<const T&>(c).*fn)(argAs<Plain>(arg)); }});
         return *this;
     }
 
-    template <class R, class A>
-    Reflect& method(const char* name, R (T::*fn)(A)) {
+    template <class R, class A> Reflect& method(const char* name, R (T::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
-        info_.methods.push_back(
-            MethodInfo{name, [fn](Component& c, const Arg& arg) { (static_cast<T&>(c).*fn)(argAs<Plain>(arg)); }});
+        info_.methods.push_back(MethodInfo{
+            name, [fn](Component& c, const Arg& arg) { (static_cast<T&>(c).*fn)(argAs<Plain>(arg)); }});
         return *this;
     }
 
@@ -72,8 +66,7 @@ private:
     TypeInfo& info_;
 };
 
-template <class A>
-A argAs(const Arg& arg) {
+template <class A> A argAs(const Arg& arg) {
     if constexpr (std::is_same_v<A, bool>) {
         if (auto* b = std::get_if<bool>(&arg)) return *b;
         if (auto* i = std::get_if<int>(&arg)) return *i != 0;
@@ -100,12 +93,11 @@ A argAs(const Arg& arg) {
     }
 }
 
-template <class T>
-TypeInfo makeTypeInfo() {
+template <class T> TypeInfo makeTypeInfo() {
     TypeInfo info;
     if constexpr (requires { T::kTypeName; }) info.name = T::kTypeName;
     info.type = typeid(T);
-    if constexpr (requires(Reflect<T>& r) { T::reflect(r); }) {
+    if constexpr (requires(Reflect<T> & r) { T::reflect(r); }) {
         Reflect<T> r(info);
         T::reflect(r);
     }
@@ -117,8 +109,7 @@ TypeInfo makeTypeInfo() {
     return info;
 }
 
-template <class T>
-const TypeInfo& typeInfoOf() {
+template <class T> const TypeInfo& typeInfoOf() {
     static const TypeInfo info = makeTypeInfo<T>();
     return info;
 }

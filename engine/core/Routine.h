@@ -29,7 +29,9 @@ public:
         uint32_t slot = 0;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -72,11 +74,19 @@ struct WaitRequest {
     void await_resume() const noexcept {}
 };
 
-inline WaitRequest nextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
-inline WaitRequest endOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
-inline WaitRequest seconds(double s) { return {WaitKind::Seconds, s, {}}; }
+inline WaitRequest nextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
+inline WaitRequest endOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, {}};
+}
+inline WaitRequest seconds(double s) {
+    return {WaitKind::Seconds, s, {}};
+}
 // The condition should capture references or pointers only: GCC 12 may destroy a temporary made inside a
 // co_await expression twice, which is harmless for trivially destructible captures and nothing else.
-inline WaitRequest until(std::function<bool()> condition) { return {WaitKind::Until, 0.0, std::move(condition)}; }
+inline WaitRequest until(std::function<bool()> condition) {
+    return {WaitKind::Until, 0.0, std::move(condition)};
+}
 
 } // namespace engine

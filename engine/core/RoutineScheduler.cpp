@@ -9,12 +9,18 @@ namespace engine {
 
 namespace {
 
-bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+bool later(const auto& a, const auto& b) {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
 } // namespace
 
-void WaitRequest::await_suspend(Routine::Handle h) { h.promise().scheduler->suspend(h.promise().slot, *this); }
+void WaitRequest::await_suspend(Routine::Handle h) {
+    h.promise().scheduler->suspend(h.promise().slot, *this);
+}
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::clear() {
     for (uint32_t i = 0; i < records_.size(); ++i)
@@ -58,16 +64,20 @@ bool RoutineScheduler::isRunning(RoutineHandle handle) const {
 void RoutineScheduler::stop(RoutineHandle handle) {
     if (!isRunning(handle)) return;
     Record& r = records_[handle.index];
-    if (r.running) r.cancelled = true; // ends when it next gives control back
-    else finish(handle.index);
+    if (r.running)
+        r.cancelled = true; // ends when it next gives control back
+    else
+        finish(handle.index);
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
     for (uint32_t i = 0; i < records_.size(); ++i) {
         Record& r = records_[i];
         if (!r.live || r.owner != &owner || r.cancelled) continue;
-        if (r.running) r.cancelled = true;
-        else finish(i);
+        if (r.running)
+            r.cancelled = true;
+        else
+            finish(i);
     }
 }
 
@@ -113,8 +123,12 @@ void RoutineScheduler::suspend(uint32_t slot, WaitRequest& request) {
     r.stamp = frame_;
     const Entry e{slot, r.generation};
     switch (request.kind) {
-    case WaitKind::NextFrame: nextFrame_.push_back(e); break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(e); break;
+    case WaitKind::NextFrame:
+        nextFrame_.push_back(e);
+        break;
+    case WaitKind::EndOfFrame:
+        endOfFrame_.push_back(e);
+        break;
     case WaitKind::Until:
         r.condition = std::move(request.condition);
         until_.push_back(e);
@@ -122,10 +136,13 @@ void RoutineScheduler::suspend(uint32_t slot, WaitRequest& request) {
     case WaitKind::Seconds: {
         // `frame_` time is kept by resumeFrameWaits; a wait started between frames counts from the last one.
         timed_.push_back({lastNow_ + request.seconds, seq_++, slot, r.generation});
-        std::push_heap(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) { return later(a, b); });
+        std::push_heap(timed_.begin(), timed_.end(),
+                       [](const Timed& a, const Timed& b) { return later(a, b); });
         break;
     }
-    case WaitKind::None: nextFrame_.push_back(e); break;
+    case WaitKind::None:
+        nextFrame_.push_back(e);
+        break;
     }
 }
 
@@ -141,8 +158,10 @@ void RoutineScheduler::resumeFrameWaits(double now, uint64_t frame) {
     scratch_.swap(nextFrame_);
     for (const Entry& e : scratch_) {
         if (!current(e)) continue;
-        if (records_[e.slot].stamp >= frame) nextFrame_.push_back(e); // began this frame: the next one
-        else resume(e.slot);
+        if (records_[e.slot].stamp >= frame)
+            nextFrame_.push_back(e); // began this frame: the next one
+        else
+            resume(e.slot);
     }
     scratch_.clear();
 
@@ -164,7 +183,6 @@ void RoutineScheduler::resumeFrameWaits(double now, uint64_t frame) {
         std::push_heap(timed_.begin(), timed_.end(), cmp);
     }
     deferredTimed_.clear();
-
 
     scratch_.swap(until_);
     for (const Entry& e : scratch_) {

@@ -32,7 +32,10 @@ public:
     void resumeFrameWaits(double now, uint64_t frame);
     void resumeEndOfFrame(uint64_t frame);
     // The clock that waits for seconds count from; the scene sets it as each frame begins.
-    void setNow(double now, uint64_t frame) { lastNow_ = now; frame_ = frame; }
+    void setNow(double now, uint64_t frame) {
+        lastNow_ = now;
+        frame_ = frame;
+    }
 
     // Called by a routine's co_await.
     void suspend(uint32_t slot, WaitRequest& request);

@@ -1,8 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/CloneMap.h"
-#include "engine/core/TimeEpsilon.h"
 #include "engine/core/Codec.h"
+#include "engine/core/TimeEpsilon.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
@@ -39,7 +39,8 @@ Scene::~Scene() {
     // Everything dies with the scene, so that no reference outlives it; routines go before their owners.
     routines_.clear();
     for (auto& o : objects_) {
-        for (auto& c : o->components_) c->kill();
+        for (auto& c : o->components_)
+            c->kill();
         o->kill();
     }
 }
@@ -84,10 +85,16 @@ SceneObject* Scene::find(std::string_view path) const {
         current = nullptr;
         if (!level) {
             for (SceneObject* r : roots_)
-                if (r->isAlive() && r->name() == part) { current = r; break; }
+                if (r->isAlive() && r->name() == part) {
+                    current = r;
+                    break;
+                }
         } else {
             for (Node* n : *level)
-                if (n->object().isAlive() && n->object().name() == part) { current = &n->object(); break; }
+                if (n->object().isAlive() && n->object().name() == part) {
+                    current = &n->object();
+                    break;
+                }
         }
         if (!current) return nullptr;
         level = &current->node().children();
@@ -113,7 +120,8 @@ void Scene::reparented(SceneObject& object) {
 void Scene::forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn) {
     fn(root);
     const auto children = root.node().children();
-    for (Node* c : children) forEachInTree(c->object(), fn);
+    for (Node* c : children)
+        forEachInTree(c->object(), fn);
 }
 
 // ---- components ------------------------------------------------------------------------------------------
@@ -127,12 +135,16 @@ Component& Scene::attach(SceneObject& object, std::unique_ptr<Component> compone
     updaters_.push_back(&c);
     fixedUpdaters_.push_back(&c);
     byType_[&c.typeInfo()].push_back(&c);
-    if (batchDepth_ > 0) batch_.push_back(&c);
-    else runCreate(c);
+    if (batchDepth_ > 0)
+        batch_.push_back(&c);
+    else
+        runCreate(c);
     return c;
 }
 
-void Scene::beginBatch() { ++batchDepth_; }
+void Scene::beginBatch() {
+    ++batchDepth_;
+}
 
 void Scene::endBatch() {
     if (--batchDepth_ > 0) return;
@@ -216,7 +228,6 @@ void Scene::cloneFieldsOfTree(const SceneObject& original, CloneMap& map) {
     for (const Node* child : original.node_.children())
         if (child->object().isAlive()) cloneFieldsOfTree(child->object(), map);
 }
-
 
 SceneObject& Scene::spawn(const SceneObject& original) {
     return spawn(original, original.node().position(), original.node().rotation());
@@ -326,7 +337,8 @@ void Scene::finishDestroys() {
     std::erase_if(updaters_, dead);
     std::erase_if(fixedUpdaters_, dead);
     std::erase_if(pendingStart_, dead);
-    for (auto& [type, list] : byType_) std::erase_if(list, dead);
+    for (auto& [type, list] : byType_)
+        std::erase_if(list, dead);
     for (auto& o : objects_)
         if (o->isAlive())
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->isAlive(); });
@@ -399,7 +411,8 @@ void Scene::step(float dt) {
 
 void Scene::run(double seconds, float dt) {
     const double end = time_ + seconds - kTimeEpsilon;
-    while (time_ < end) step(dt);
+    while (time_ < end)
+        step(dt);
 }
 
 // ---- layers and services ---------------------------------------------------------------------------------

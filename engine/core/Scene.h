@@ -35,8 +35,7 @@ class NavWorld;
 class Ui;
 class Camera;
 class Clock;
-template <class T>
-const TypeInfo& typeInfoOf();
+template <class T> const TypeInfo& typeInfoOf();
 
 struct SceneSettings {
     uint64_t seed = 1;
@@ -58,12 +57,12 @@ public:
     SceneObject& createTemplate(std::string path); // a stored tree outside the scene, found by its path
     SceneObject* templateAt(std::string_view path) const;
     const std::vector<SceneObject*>& roots() const { return roots_; }
-    SceneObject* find(std::string_view path) const; // "Shop/Counter1"
+    SceneObject* find(std::string_view path) const;       // "Shop/Counter1"
     SceneObject* findWithTag(std::string_view tag) const; // an active object with the tag
 
     // Copies of a template (or of any object): created inside the call, first activated before their first
     // per-frame step. References inside the copied tree point into the copy.
-    SceneObject& spawn(const SceneObject& original);                         // at the original's placement
+    SceneObject& spawn(const SceneObject& original); // at the original's placement
     SceneObject& spawn(const SceneObject& original, Vec3 position, Quat rotation);
     SceneObject& spawn(const SceneObject& original, Node& parent, bool keepWorld = false);
 
@@ -72,12 +71,9 @@ public:
     void destroy(Component& component);
 
     // Components of exactly type T on objects active in the hierarchy, in creation order.
-    template <class T>
-    std::vector<T*> findAll() const;
-    template <class T>
-    void findAll(std::vector<T*>& out) const; // the same into a buffer the caller keeps
-    template <class T>
-    T* findFirst() const;
+    template <class T> std::vector<T*> findAll() const;
+    template <class T> void findAll(std::vector<T*>& out) const; // the same into a buffer the caller keeps
+    template <class T> T* findFirst() const;
 
     // Creation of components added outside a load or spawn runs at once; inside one, it waits for the end
     // of the batch so that every component of the batch exists before any is told it was created.
@@ -148,10 +144,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_; // every live object and template
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, SceneObject*> templates_;
-    std::vector<Component*> components_; // live scene components, creation order
+    std::vector<Component*> components_;    // live scene components, creation order
     std::vector<Component*> updaters_;      // those whose per-frame step may do something
     std::vector<Component*> fixedUpdaters_; // those whose physics step may do something
-    std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_; // exact type; the key hashes cheaply
+    std::unordered_map<const TypeInfo*, std::vector<Component*>>
+        byType_; // exact type; the key hashes cheaply
     std::vector<Component*> pendingStart_;
     bool pendingMayStart_ = false; // something was created, shown or enabled since the last look
     std::vector<Component*> batch_;
@@ -174,15 +171,13 @@ private:
     double physicsAccumulator_ = 0.0;
 };
 
-template <class T>
-std::vector<T*> Scene::findAll() const {
+template <class T> std::vector<T*> Scene::findAll() const {
     std::vector<T*> out;
     findAll(out);
     return out;
 }
 
-template <class T>
-void Scene::findAll(std::vector<T*>& out) const {
+template <class T> void Scene::findAll(std::vector<T*>& out) const {
     out.clear();
     auto it = byType_.find(&typeInfoOf<T>());
     if (it == byType_.end()) return;
@@ -190,8 +185,7 @@ void Scene::findAll(std::vector<T*>& out) const {
         if (c->isAlive() && c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
 }
 
-template <class T>
-T* Scene::findFirst() const {
+template <class T> T* Scene::findFirst() const {
     auto it = byType_.find(&typeInfoOf<T>());
     if (it == byType_.end()) return nullptr;
     for (Component* c : it->second)

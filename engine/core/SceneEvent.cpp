@@ -32,7 +32,9 @@ void SceneEvent::removeListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-bool SceneEvent::isObjectMethod(const std::string& name) { return name == "SetActive" || name == "Destroy"; }
+bool SceneEvent::isObjectMethod(const std::string& name) {
+    return name == "SetActive" || name == "Destroy";
+}
 
 void SceneEvent::callObjectMethod(SceneObject& target, const std::string& name, const Arg& arg) {
     if (name == "SetActive") {

@@ -15,8 +15,8 @@ class SceneObject;
 struct MethodInfo;
 
 struct SceneAction {
-    Ref<SceneObject> targetObject;   // set for the object's own methods ("SetActive")
-    Ref<Component> targetComponent;  // set for a component's registered method
+    Ref<SceneObject> targetObject;  // set for the object's own methods ("SetActive")
+    Ref<Component> targetComponent; // set for a component's registered method
     std::string method;
     const MethodInfo* bound = nullptr;
     Arg arg;

@@ -5,11 +5,14 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), node_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), node_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
-Component& SceneObject::attach(std::unique_ptr<Component> component) { return scene_->attach(*this, std::move(component)); }
+Component& SceneObject::attach(std::unique_ptr<Component> component) {
+    return scene_->attach(*this, std::move(component));
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -24,7 +27,8 @@ void SceneObject::refreshActive(bool parentActive) {
     std::vector<SceneObject*> changed;
     settleActive(parentActive, changed);
     for (SceneObject* o : changed)
-        for (size_t i = 0; i < o->components_.size(); ++i) scene_->activeChanged(*o->components_[i], o->activeInHierarchy_);
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            scene_->activeChanged(*o->components_[i], o->activeInHierarchy_);
 }
 
 void SceneObject::settleActive(bool parentActive, std::vector<SceneObject*>& changed) {
@@ -32,7 +36,8 @@ void SceneObject::settleActive(bool parentActive, std::vector<SceneObject*>& cha
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     changed.push_back(this);
-    for (Node* child : node_.children()) child->object().settleActive(activeInHierarchy_, changed);
+    for (Node* child : node_.children())
+        child->object().settleActive(activeInHierarchy_, changed);
 }
 
 void SceneObject::hierarchyChanged() {
@@ -43,7 +48,8 @@ void SceneObject::hierarchyChanged() {
 
 std::string SceneObject::path() const {
     std::string out = name_;
-    for (const Node* n = node_.parent(); n; n = n->parent()) out = n->object().name() + "/" + out;
+    for (const Node* n = node_.parent(); n; n = n->parent())
+        out = n->object().name() + "/" + out;
     return out;
 }
 

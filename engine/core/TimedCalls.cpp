@@ -11,8 +11,7 @@ namespace engine {
 namespace {
 
 struct Later {
-    template <class E>
-    bool operator()(const E& a, const E& b) const {
+    template <class E> bool operator()(const E& a, const E& b) const {
         return a.due != b.due ? a.due > b.due : a.seq > b.seq;
     }
 };
@@ -23,7 +22,8 @@ void TimedCalls::push(Entry e) {
     std::push_heap(heap_.begin(), heap_.end(), Later{});
 }
 
-void TimedCalls::schedule(Component& target, const MethodInfo& method, double due, double interval, bool repeating) {
+void TimedCalls::schedule(Component& target, const MethodInfo& method, double due, double interval,
+                          bool repeating) {
     push({due, seq_++, &target, target.lifeId(), &method, interval, repeating, false});
 }
 
@@ -68,7 +68,8 @@ void TimedCalls::run(double now) {
         }
         e.method->call(*e.target, Arg{});
     }
-    for (const Entry& e : deferred_) push(e);
+    for (const Entry& e : deferred_)
+        push(e);
 }
 
 } // namespace engine

@@ -8,9 +8,15 @@
 
 namespace engine {
 
-void Input::moveTo(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
-void Input::press(Vec2 screen) { queue_.push_back({Kind::Press, screen}); }
-void Input::release(Vec2 screen) { queue_.push_back({Kind::Release, screen}); }
+void Input::moveTo(Vec2 screen) {
+    queue_.push_back({Kind::Move, screen});
+}
+void Input::press(Vec2 screen) {
+    queue_.push_back({Kind::Press, screen});
+}
+void Input::release(Vec2 screen) {
+    queue_.push_back({Kind::Release, screen});
+}
 
 void Input::process() {
     pressedThisFrame_ = false;

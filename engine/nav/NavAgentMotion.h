@@ -14,7 +14,7 @@ namespace engine {
 class NavMesh;
 
 class NavAgentMotion {
-  public:
+public:
     float speed = 3.5f;        // top speed, units per second
     float acceleration = 8.0f; // units per second squared, for speeding up and braking; <= 0 means instant
     float stoppingDistance = 0.0f; // rest once the path left is this short
@@ -42,7 +42,7 @@ class NavAgentMotion {
 
     void step(float dt);
 
-  private:
+private:
     void followCandidatePath();
     bool withinStoppingRange(float remaining) const;
     float brakingTarget() const;

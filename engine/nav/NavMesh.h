@@ -39,7 +39,7 @@ struct NavBuildSettings {
 };
 
 class NavMesh {
-  public:
+public:
     // Throws std::runtime_error naming the bad input or the failed build stage.
     static std::unique_ptr<NavMesh> build(const std::vector<NavFloor>& floors,
                                           const std::vector<NavObstacle>& obstacles,
@@ -61,7 +61,7 @@ class NavMesh {
     const NavBuildSettings& settings() const { return settings_; }
     int polygonCount() const;
 
-  private:
+private:
     struct NavMeshDeleter {
         void operator()(dtNavMesh* mesh) const;
     };

@@ -13,7 +13,9 @@ void NavWorld::build(const std::vector<NavFloor>& floors, const std::vector<NavO
     mesh_ = NavMesh::build(floors, obstacles, settings);
 }
 
-void NavWorld::add(NavAgent& agent) { agents_.emplace_back(agent); }
+void NavWorld::add(NavAgent& agent) {
+    agents_.emplace_back(agent);
+}
 
 void NavWorld::step(float dt) {
     bool anyGone = false;

@@ -12,7 +12,9 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(BoxCollider)
 
 void BoxCollider::reflect(Reflect<BoxCollider>& r) {
-    r.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &BoxCollider::isTrigger);
+    r.field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size)
+        .field("isTrigger", &BoxCollider::isTrigger);
 }
 
 void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
@@ -24,7 +26,8 @@ void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
     const glm::mat3 r = glm::mat3_cast(rotation);
     const Vec3 half = glm::abs(scale * size * 0.5f);
     Vec3 extent(0.0f);
-    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(r[axis]) * half[axis];
+    for (int axis = 0; axis < 3; ++axis)
+        extent += glm::abs(r[axis]) * half[axis];
     min = c - extent;
     max = c + extent;
 }

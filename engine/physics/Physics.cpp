@@ -24,7 +24,8 @@ void Physics::gather() {
     for (BoxCollider* box : colliderBuffer_) {
         if (!box->enabled()) continue;
         bool listened = false;
-        for (const auto& c : box->object().components()) listened = listened || (c->isAlive() && c->wantsTriggerEvents());
+        for (const auto& c : box->object().components())
+            listened = listened || (c->isAlive() && c->wantsTriggerEvents());
         boxes_.push_back({box, &box->object(), nullptr, Vec3(0.0f), Vec3(0.0f), listened});
     }
     // A body's box is on its own object: look there, not through every box of the scene.
@@ -105,14 +106,17 @@ void Physics::updateTriggers() {
             if (!body.box || body.box->object == trigger.object) continue;
             if (!trigger.listened && !body.box->listened) continue;
             if (!overlaps(trigger.min, trigger.max, body.box->min, body.box->max)) continue;
-            now.push_back({trigger.collider->lifeId(), body.box->object->lifeId(), trigger.collider, body.box->object});
+            now.push_back(
+                {trigger.collider->lifeId(), body.box->object->lifeId(), trigger.collider, body.box->object});
         }
     }
     auto notify = [](SceneObject& receiver, SceneObject& other, bool enter) {
         for (const auto& c : receiver.components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (enter) c->onTriggerEnter(other);
-            else c->onTriggerExit(other);
+            if (enter)
+                c->onTriggerEnter(other);
+            else
+                c->onTriggerExit(other);
         }
     };
     for (const Contact& c : now) {

@@ -4,12 +4,15 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Animator)
 
-void Animator::reflect(Reflect<Animator>& r) { r.method("SetTrigger", &Animator::setTriggerByName); }
+void Animator::reflect(Reflect<Animator>& r) {
+    r.method("SetTrigger", &Animator::setTriggerByName);
+}
 
 int Animator::parameterId(std::string_view name) {
     // FNV-1a: stable across runs and machines.
     uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
     return static_cast<int>(h);
 }
 

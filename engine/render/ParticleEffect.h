@@ -8,7 +8,10 @@ class ParticleEffect : public Component {
     ENGINE_COMPONENT(ParticleEffect)
 public:
     bool playOnCreate = false;
-    void play() { playing_ = true; ++plays_; }
+    void play() {
+        playing_ = true;
+        ++plays_;
+    }
     void stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
     int playCount() const { return plays_; }

@@ -8,7 +8,7 @@ namespace engine {
 // The game's saved progress: a flat map from keys to 32-bit ints or floats. Every read brings its own
 // default, because a fresh install is an empty store and an absent key is never an error.
 class KeyValueStore {
-  public:
+public:
     virtual ~KeyValueStore() = default;
     virtual int32_t getInt(const std::string& key, int32_t fallback = 0) const = 0;
     virtual float getFloat(const std::string& key, float fallback = 0.0f) const = 0;

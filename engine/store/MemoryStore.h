@@ -8,7 +8,7 @@ namespace engine {
 // A store that lives only as long as the process: for tests, which read saveCount() to see that the
 // game flushed when it should have.
 class MemoryStore : public KeyValueStore {
-  public:
+public:
     int32_t getInt(const std::string& key, int32_t fallback = 0) const override;
     float getFloat(const std::string& key, float fallback = 0.0f) const override;
     void setInt(const std::string& key, int32_t value) override;
@@ -18,7 +18,7 @@ class MemoryStore : public KeyValueStore {
 
     int saveCount() const { return saveCount_; }
 
-  private:
+private:
     ValueTable values_;
     int saveCount_ = 0;
 };

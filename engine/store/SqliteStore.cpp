@@ -193,9 +193,10 @@ void SqliteStore::checkIntegrity() const {
 // loses nothing it committed, a lost power supply at most the last saves. Only switched on once the file
 // is known to be ours, since it changes the file.
 void SqliteStore::useWriteAheadLog() {
-    if (sqlite3_exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        throw StoreError(path_.string(), "save file " + quoted(path_.string()) + " cannot be opened: " + lastError());
+    if (sqlite3_exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        throw StoreError(path_.string(),
+                         "save file " + quoted(path_.string()) + " cannot be opened: " + lastError());
 }
 
 void SqliteStore::createPrefs() {

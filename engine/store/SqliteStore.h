@@ -25,7 +25,7 @@ namespace engine {
 // else) is refused with a StoreError and left exactly as it was: nothing is written to a file before it
 // has been recognised as ours.
 class SqliteStore : public KeyValueStore {
-  public:
+public:
     // Creates the file, and its folders, when it does not exist yet.
     explicit SqliteStore(std::filesystem::path path);
     ~SqliteStore() override;
@@ -43,7 +43,7 @@ class SqliteStore : public KeyValueStore {
     int saveCount() const { return saveCount_; }
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
     struct SchemaEntry {
         std::string type;

@@ -10,7 +10,7 @@ namespace engine {
 // The typing rules that every store shares: a key holds either an int or a float, a read of the other
 // type gets the caller's default (never a conversion), and a write of the other type replaces the value.
 class ValueTable {
-  public:
+public:
     using Value = std::variant<int32_t, float>;
 
     int32_t getInt(const std::string& key, int32_t fallback) const;
@@ -27,7 +27,7 @@ class ValueTable {
     const Value& at(const std::string& key) const;
     std::size_t size() const { return values_.size(); }
 
-  private:
+private:
     std::unordered_map<std::string, Value> values_;
 };
 

@@ -40,7 +40,9 @@ TweenHandle& TweenHandle::setCurve(EaseCurve curve) {
     return *this;
 }
 
-bool TweenHandle::active() const { return tweens_ && tweens_->get(slot_, generation_) != nullptr; }
+bool TweenHandle::active() const {
+    return tweens_ && tweens_->get(slot_, generation_) != nullptr;
+}
 
 void TweenHandle::kill() {
     if (tweens_ && tweens_->get(slot_, generation_)) tweens_->release(slot_);
@@ -142,29 +144,47 @@ void Tweens::killAll(const Node& node) {
 
 size_t Tweens::activeCount() const {
     size_t n = 0;
-    for (const Entry& e : order_) n += current(e) ? 1 : 0;
+    for (const Entry& e : order_)
+        n += current(e) ? 1 : 0;
     return n;
 }
 
 void Tweens::begin(Tween& t) {
     t.started = true;
     switch (t.kind) {
-    case Kind::WorldPosition: t.fromV = t.node->position(); break;
+    case Kind::WorldPosition:
+        t.fromV = t.node->position();
+        break;
     case Kind::LocalPosition:
-    case Kind::LocalJump: t.fromV = t.node->localPosition(); break;
-    case Kind::LocalRotation: t.fromQ = t.node->localRotation(); break;
+    case Kind::LocalJump:
+        t.fromV = t.node->localPosition();
+        break;
+    case Kind::LocalRotation:
+        t.fromQ = t.node->localRotation();
+        break;
     case Kind::LocalScale:
-    case Kind::ScaleY: t.fromV = t.node->localScale(); break;
-    case Kind::Call: break;
+    case Kind::ScaleY:
+        t.fromV = t.node->localScale();
+        break;
+    case Kind::Call:
+        break;
     }
 }
 
 void Tweens::apply(Tween& t, float e, float linear) {
     switch (t.kind) {
-    case Kind::WorldPosition: t.node->setPosition(glm::mix(t.fromV, t.to, e)); break;
-    case Kind::LocalPosition: t.node->setLocalPosition(glm::mix(t.fromV, t.to, e)); break;
-    case Kind::LocalRotation: t.node->setLocalRotation(glm::slerp(t.fromQ, t.toQ, e)); break;
-    case Kind::LocalScale: t.node->setLocalScale(glm::mix(t.fromV, t.to, e)); break;
+    case Kind::WorldPosition:
+        t.node->setPosition(glm::mix(t.fromV, t.to, e));
+        break;
+    case Kind::LocalPosition:
+        t.node->setLocalPosition(glm::mix(t.fromV, t.to, e));
+        break;
+    case Kind::LocalRotation:
+        t.node->setLocalRotation(glm::slerp(t.fromQ, t.toQ, e));
+        break;
+    case Kind::LocalScale:
+        t.node->setLocalScale(glm::mix(t.fromV, t.to, e));
+        break;
     case Kind::ScaleY: {
         Vec3 s = t.node->localScale();
         s.y = t.fromV.y + (t.to.y - t.fromV.y) * e;
@@ -180,7 +200,8 @@ void Tweens::apply(Tween& t, float e, float linear) {
         t.node->setLocalPosition(p);
         break;
     }
-    case Kind::Call: break;
+    case Kind::Call:
+        break;
     }
 }
 
@@ -203,7 +224,8 @@ void Tweens::advance(double now) {
             t.duration <= 0.0f ? 1.0f : static_cast<float>(std::clamp((now - start) / t.duration, 0.0, 1.0));
         const bool done = linear >= 1.0f || now + kTimeEpsilon >= start + t.duration;
         const float progress = done ? 1.0f : linear;
-        const float eased = t.curve != EaseCurve::None ? evaluate(t.curve, progress) : evaluate(t.ease, progress);
+        const float eased =
+            t.curve != EaseCurve::None ? evaluate(t.curve, progress) : evaluate(t.ease, progress);
         if (t.node) apply(t, done ? 1.0f : eased, progress);
         if (done) finished_.push_back(entry);
     }

@@ -20,7 +20,8 @@ class Tweens;
 class TweenHandle {
 public:
     TweenHandle() = default;
-    TweenHandle(Tweens* tweens, uint32_t slot, uint32_t generation) : tweens_(tweens), slot_(slot), generation_(generation) {}
+    TweenHandle(Tweens* tweens, uint32_t slot, uint32_t generation)
+        : tweens_(tweens), slot_(slot), generation_(generation) {}
 
     TweenHandle& onComplete(std::function<void()> action);
     TweenHandle& onComplete(const Living& owner, std::function<void()> action);
@@ -46,7 +47,8 @@ public:
     TweenHandle scaleLocal(Node& node, Vec3 to, float duration, Ease ease = Ease::Default);
     TweenHandle scaleY(Node& node, float to, float duration, Ease ease = Ease::Default);
     // Moves the local position to `to` while hopping `jumps` times, each arc `height` high.
-    TweenHandle jumpLocal(Node& node, Vec3 to, float height, int jumps, float duration, Ease ease = Ease::Default);
+    TweenHandle jumpLocal(Node& node, Vec3 to, float height, int jumps, float duration,
+                          Ease ease = Ease::Default);
     TweenHandle delayedCall(const Living& owner, float delay, std::function<void()> action);
 
     void killAll(const Node& node);
@@ -55,7 +57,15 @@ public:
 
 private:
     friend class TweenHandle;
-    enum class Kind : uint8_t { WorldPosition, LocalPosition, LocalRotation, LocalScale, ScaleY, LocalJump, Call };
+    enum class Kind : uint8_t {
+        WorldPosition,
+        LocalPosition,
+        LocalRotation,
+        LocalScale,
+        ScaleY,
+        LocalJump,
+        Call
+    };
     struct Tween {
         Kind kind = Kind::Call;
         Node* node = nullptr;
@@ -92,7 +102,9 @@ private:
         uint32_t slot;
         uint32_t generation;
     };
-    bool current(const Entry& e) const { return slots_[e.slot].live && slots_[e.slot].generation == e.generation; }
+    bool current(const Entry& e) const {
+        return slots_[e.slot].live && slots_[e.slot].generation == e.generation;
+    }
     std::vector<Entry> order_; // tweens in creation order
     std::vector<Entry> finished_;
 };

@@ -4,6 +4,8 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Canvas)
 
-void Canvas::reflect(Reflect<Canvas>& r) { r.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::reflect(Reflect<Canvas>& r) {
+    r.field("sortingOrder", &Canvas::sortingOrder);
+}
 
 } // namespace engine

@@ -5,7 +5,9 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Slider)
 
 void Slider::reflect(Reflect<Slider>& r) {
-    r.field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue).field("value", &Slider::value);
+    r.field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("value", &Slider::value);
 }
 
 } // namespace engine

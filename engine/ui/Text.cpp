@@ -4,6 +4,8 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Text)
 
-void Text::reflect(Reflect<Text>& r) { r.field("text", &Text::text).field("color", &Text::color); }
+void Text::reflect(Reflect<Text>& r) {
+    r.field("text", &Text::text).field("color", &Text::color);
+}
 
 } // namespace engine

@@ -20,22 +20,26 @@ void collect(SceneObject& o, Vec2 screen, int order, int& drawIndex, std::vector
     if (const Canvas* c = o.getComponent<Canvas>()) order = c->sortingOrder;
     const UiRect* rect = o.getComponent<UiRect>();
     const int index = drawIndex++;
-    if (rect && rect->enabled() && rect->raycastTarget && rect->contains(screen)) hits.push_back({order, index, &o});
-    for (Node* child : o.node().children()) collect(child->object(), screen, order, drawIndex, hits);
+    if (rect && rect->enabled() && rect->raycastTarget && rect->contains(screen))
+        hits.push_back({order, index, &o});
+    for (Node* child : o.node().children())
+        collect(child->object(), screen, order, drawIndex, hits);
 }
 } // namespace
 
 std::vector<SceneObject*> Ui::hitTest(Vec2 screen) const {
     std::vector<Hit> hits;
     int drawIndex = 0;
-    for (SceneObject* root : scene_.roots()) collect(*root, screen, 0, drawIndex, hits);
+    for (SceneObject* root : scene_.roots())
+        collect(*root, screen, 0, drawIndex, hits);
     // Drawn later means on top: higher canvas order first, then later in the hierarchy.
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.order != b.order ? a.order > b.order : a.drawIndex > b.drawIndex;
     });
     std::vector<SceneObject*> out;
     out.reserve(hits.size());
-    for (const Hit& h : hits) out.push_back(h.object);
+    for (const Hit& h : hits)
+        out.push_back(h.object);
     return out;
 }
 

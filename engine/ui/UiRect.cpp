@@ -10,7 +10,9 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(UiRect)
 
 void UiRect::reflect(Reflect<UiRect>& r) {
-    r.field("position", &UiRect::position).field("size", &UiRect::size).field("raycastTarget", &UiRect::raycastTarget);
+    r.field("position", &UiRect::position)
+        .field("size", &UiRect::size)
+        .field("raycastTarget", &UiRect::raycastTarget);
 }
 
 static const UiRect* parentRect(const UiRect& rect) {

@@ -10,11 +10,11 @@
 namespace engine {
 
 class ConsoleLogSink : public LogSink {
-  public:
+public:
     explicit ConsoleLogSink(std::ostream& out = std::cout) : out_(out) {}
     void line(std::string_view text) override;
 
-  private:
+private:
     std::ostream& out_;
 };
 

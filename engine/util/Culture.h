@@ -13,7 +13,7 @@
 namespace engine {
 
 class Culture {
-  public:
+public:
     Culture(std::string name, std::string groupSeparator, std::string decimalPoint);
 
     const std::string& name() const { return name_; }
@@ -29,7 +29,7 @@ class Culture {
     static const Culture& current();
     static void setCurrent(const Culture& culture);
 
-  private:
+private:
     std::string name_;
     std::string groupSeparator_;
     std::string decimalPoint_;

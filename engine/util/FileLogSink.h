@@ -11,14 +11,14 @@
 namespace engine {
 
 class FileLogSink : public LogSink {
-  public:
+public:
     enum class Mode { Truncate, Append };
 
     explicit FileLogSink(std::filesystem::path path, Mode mode = Mode::Truncate);
     void line(std::string_view text) override;
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
     std::ofstream out_;
 };

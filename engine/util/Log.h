@@ -16,14 +16,14 @@
 namespace engine {
 
 class Log {
-  public:
+public:
     void attach(std::shared_ptr<LogSink> sink);
     void detach(const std::shared_ptr<LogSink>& sink);
     std::size_t sinkCount() const { return sinks_.size(); }
 
     void write(std::string_view line);
 
-  private:
+private:
     std::vector<std::shared_ptr<LogSink>> sinks_;
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class LogSink {
-  public:
+public:
     virtual ~LogSink() = default;
     virtual void line(std::string_view text) = 0;
 };

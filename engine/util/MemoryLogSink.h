@@ -12,7 +12,7 @@
 namespace engine {
 
 class MemoryLogSink : public LogSink {
-  public:
+public:
     void line(std::string_view text) override { lines_.emplace_back(text); }
 
     const std::vector<std::string>& lines() const { return lines_; }
@@ -20,7 +20,7 @@ class MemoryLogSink : public LogSink {
     std::size_t count(std::string_view text) const;
     void clear() { lines_.clear(); }
 
-  private:
+private:
     std::vector<std::string> lines_;
 };
 

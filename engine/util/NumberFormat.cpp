@@ -16,7 +16,7 @@ namespace {
 // culture's separators afterwards, because numpunct<char> cannot carry a multi-byte separator such as U+202F,
 // and because no system locale needs to be installed this way.
 class GroupingMarks : public std::numpunct<char> {
-  protected:
+protected:
     char do_decimal_point() const override { return '.'; }
     char do_thousands_sep() const override { return ','; }
     std::string do_grouping() const override { return "\3"; }

@@ -15,7 +15,7 @@
 namespace engine {
 
 class NumberFormat {
-  public:
+public:
     static constexpr int kMaxDecimals = 99;
 
     // decimals must lie in [0, kMaxDecimals]; otherwise std::invalid_argument names the count.

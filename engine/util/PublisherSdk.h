@@ -9,7 +9,7 @@
 namespace engine {
 
 class PublisherSdk {
-  public:
+public:
     // The SDK is reached through an interface object; the stand-in is its own.
     PublisherSdk& interfaceObject() { return *this; }
 
@@ -19,7 +19,7 @@ class PublisherSdk {
     bool initialized() const { return initializeCalls_ > 0; }
     int initializeCalls() const { return initializeCalls_; }
 
-  private:
+private:
     std::function<void()> readyListener_;
     int initializeCalls_ = 0;
 };

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Random {
-  public:
+public:
     explicit Random(std::uint64_t seed);
     void reseed(std::uint64_t seed);
 
@@ -28,7 +28,7 @@ class Random {
     // max.
     static float mapToRange(std::uint32_t bits, float min, float max);
 
-  private:
+private:
     std::uint32_t boundedBelow(std::uint32_t bound);
 
     std::uint64_t state_ = 0;

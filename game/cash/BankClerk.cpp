@@ -17,8 +17,8 @@ void BankClerk::MoveTo(engine::Ref<engine::Node> destination, std::function<void
     agent->GoTo(destination->position(), destination->forward(), std::move(ReachedCallback));
 }
 
-void BankClerk::AddCash(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount, float time,
-                        bool addToTotal, std::function<void()> Callback) {
+void BankClerk::AddCash(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount,
+                        float time, bool addToTotal, std::function<void()> Callback) {
     heldCash = amount;
     auto done = [Callback = std::move(Callback)] {
         if (Callback) Callback();
@@ -28,12 +28,17 @@ void BankClerk::AddCash(std::vector<engine::Ref<engine::Node>> moneyObjs, int st
         done();
         return;
     }
-    startRoutine(moneyStack->FillMoney(std::move(moneyObjs), stackSize, amount, time, addToTotal, std::move(done)));
+    startRoutine(
+        moneyStack->FillMoney(std::move(moneyObjs), stackSize, amount, time, addToTotal, std::move(done)));
 }
 
-void BankClerk::RemoveCash(float moneyAmount) { heldCash -= moneyAmount; }
+void BankClerk::RemoveCash(float moneyAmount) {
+    heldCash -= moneyAmount;
+}
 
-void BankClerk::ClearCash() { heldCash = 0; }
+void BankClerk::ClearCash() {
+    heldCash = 0;
+}
 
 void BankClerk::DepositToStack(engine::Ref<engine::Node> clerkSeat) {
     IsDepositing = true;
@@ -87,7 +92,8 @@ void BankClerk::reflect(engine::Reflect<BankClerk>& r) {
         .field("_animator", &BankClerk::_animator);
     r.method("RemoveCash", &BankClerk::RemoveCash)
         .method("ClearCash", &BankClerk::ClearCash)
-        .method("DepositToStack", static_cast<void (BankClerk::*)(engine::SceneObject*)>(&BankClerk::DepositToStack));
+        .method("DepositToStack",
+                static_cast<void (BankClerk::*)(engine::SceneObject*)>(&BankClerk::DepositToStack));
 }
 
 } // namespace game

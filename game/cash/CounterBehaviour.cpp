@@ -16,7 +16,9 @@ void CounterBehaviour::Initialize(float upReward) {
     upgradeReward = upReward;
 }
 
-void CounterBehaviour::SetReward(float reward) { upgradeReward = reward; }
+void CounterBehaviour::SetReward(float reward) {
+    upgradeReward = reward;
+}
 
 void CounterBehaviour::AssignCustomer(engine::Ref<Customer> customer) {
     seatedCustomer = std::move(customer);
@@ -44,7 +46,9 @@ void CounterBehaviour::OnCustomerSeated() {
     StartTransaction();
 }
 
-void CounterBehaviour::OnCashOnTable() { onTable = true; }
+void CounterBehaviour::OnCashOnTable() {
+    onTable = true;
+}
 
 void CounterBehaviour::ClearCustomer() {
     if (seatedCustomer) {

@@ -26,12 +26,17 @@ void Customer::MoveTo(engine::Vec3 destination, engine::Vec3 forward, std::funct
 void Customer::Exit() {
     // A handler may change the list (a new trip adds its own), so this trip's handlers are taken first.
     const std::vector<ExitHandler> handlers = ExitAction;
-    for (const auto& handler : handlers) handler(*this);
+    for (const auto& handler : handlers)
+        handler(*this);
 }
 
-void Customer::Clear() { ExitAction.clear(); }
+void Customer::Clear() {
+    ExitAction.clear();
+}
 
-void Customer::onDestroy() { Clear(); }
+void Customer::onDestroy() {
+    Clear();
+}
 
 void Customer::reflect(engine::Reflect<Customer>& r) {
     r.field("purpose", &Customer::purpose)

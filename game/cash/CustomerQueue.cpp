@@ -82,8 +82,10 @@ engine::Routine CustomerQueue::MoveQueueRoutine(bool wait) {
         engine::Ref<Customer> next = at(_customers, i + 1);
         put(_customers, i, next);
         if (!next) continue;
-        if (i == queued - 2) next->MoveTo(GetQueuePos(i), facing, [this] { queueMoving = false; });
-        else next->MoveTo(GetQueuePos(i), facing, nullptr);
+        if (i == queued - 2)
+            next->MoveTo(GetQueuePos(i), facing, [this] { queueMoving = false; });
+        else
+            next->MoveTo(GetQueuePos(i), facing, nullptr);
     }
     scene().log().write("QUEUE TURN" + std::to_string(queued));
     put(_customers, queued - 1, {});

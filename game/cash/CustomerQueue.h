@@ -17,8 +17,8 @@ class CustomerQueue : public engine::Component {
 public:
     int queueSize = 5;
     int waitCheckInterval = 1;
-    engine::Vec3 queuePositionOffset{0.0f}; // step from one spot to the next
-    engine::Ref<engine::Node> queueStartPos; // spot 0; its forward is every queued customer's facing
+    engine::Vec3 queuePositionOffset{0.0f};        // step from one spot to the next
+    engine::Ref<engine::Node> queueStartPos;       // spot 0; its forward is every queued customer's facing
     std::vector<engine::Ref<Customer>> _customers; // entry i stands at spot i; entries may be empty
     engine::Ref<CounterBehaviour> counter;
     int queued = 0; // customers in the line, counting those still walking to it

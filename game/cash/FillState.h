@@ -12,12 +12,12 @@ namespace game {
 
 struct FillState {
     std::vector<engine::Ref<engine::Node>> moneyObjs; // the pieces that fly; piece i is entry i
-    int pieceCount = 0;     // pieces that really fly: never more than exist
-    int reachedIndex = 0;   // pieces landed so far
-    float amount = 0;       // credited exactly once in all
-    float perStack = 0;     // share of each landing but the last
-    float diff = 0;         // amount − perStack
-    bool addToTotal = true; // whether landings credit the coin balance
+    int pieceCount = 0;                               // pieces that really fly: never more than exist
+    int reachedIndex = 0;                             // pieces landed so far
+    float amount = 0;                                 // credited exactly once in all
+    float perStack = 0;                               // share of each landing but the last
+    float diff = 0;                                   // amount − perStack
+    bool addToTotal = true;                           // whether landings credit the coin balance
     std::function<void()> Callback;
     bool filled = false;
 

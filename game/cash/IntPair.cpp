@@ -2,6 +2,8 @@
 
 namespace game {
 
-void IntPair::reflect(engine::Reflect<IntPair>& r) { r.field("x", &IntPair::x).field("y", &IntPair::y); }
+void IntPair::reflect(engine::Reflect<IntPair>& r) {
+    r.field("x", &IntPair::x).field("y", &IntPair::y);
+}
 
 } // namespace game

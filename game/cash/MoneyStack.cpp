@@ -23,17 +23,21 @@ void showPiece(const engine::Ref<engine::Node>& piece, bool shown) {
 
 void MoneyStack::onStart() {
     if (money.empty())
-        for (engine::Node* child : node().children()) money.emplace_back(child);
+        for (engine::Node* child : node().children())
+            money.emplace_back(child);
     startPos = node().localPosition();
     pos.clear();
     pos.reserve(money.size());
-    for (const auto& piece : money) pos.push_back(piece ? piece->localPosition() : engine::Vec3(0.0f));
+    for (const auto& piece : money)
+        pos.push_back(piece ? piece->localPosition() : engine::Vec3(0.0f));
 }
 
-engine::Routine MoneyStack::FillMoney(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount,
-                                      float time, bool addToTotal, std::function<void()> Callback) {
+engine::Routine MoneyStack::FillMoney(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize,
+                                      float amount, float time, bool addToTotal,
+                                      std::function<void()> Callback) {
     // Only pieces that exist on both sides fly; the amount is still credited once in all.
-    const int flying = std::min({stackSize, static_cast<int>(moneyObjs.size()), static_cast<int>(money.size())});
+    const int flying =
+        std::min({stackSize, static_cast<int>(moneyObjs.size()), static_cast<int>(money.size())});
     auto fill = std::make_shared<FillState>(std::move(moneyObjs), flying, amount);
     fill->addToTotal = addToTotal;
     fill->Callback = std::move(Callback);
@@ -75,13 +79,18 @@ void MoneyStack::FillAmount(float amount, float max) {
     const float share = max > 0 ? amount / max : 0.0f;
     const float raw = std::floor(share * static_cast<float>(money.size()));
     const int count = static_cast<int>(std::clamp(raw, 0.0f, static_cast<float>(money.size())));
-    for (int i = 0; i < count; ++i) showPiece(money[static_cast<size_t>(i)], true);
+    for (int i = 0; i < count; ++i)
+        showPiece(money[static_cast<size_t>(i)], true);
     StackSize = count;
 }
 
 void MoneyStack::MoveTo(engine::Vec3 to, float time, std::function<void()> Callback) {
     const float delay = time < 0 ? flySpeed : time;
-    auto tween = scene().tweens().moveWorld(node(), to, flySpeed).setDelay(delay).setCurve(engine::EaseCurve::EaseInOut);
+    auto tween = scene()
+                     .tweens()
+                     .moveWorld(node(), to, flySpeed)
+                     .setDelay(delay)
+                     .setCurve(engine::EaseCurve::EaseInOut);
     tween.onComplete(*this, [Callback = std::move(Callback)] {
         if (Callback) Callback();
     });
@@ -94,7 +103,9 @@ void MoneyStack::ResetStack() {
 }
 
 void MoneyStack::reflect(engine::Reflect<MoneyStack>& r) {
-    r.field("money", &MoneyStack::money).field("flySpeed", &MoneyStack::flySpeed).field("activeCount", &MoneyStack::activeCount);
+    r.field("money", &MoneyStack::money)
+        .field("flySpeed", &MoneyStack::flySpeed)
+        .field("activeCount", &MoneyStack::activeCount);
     r.method("ResetStack", &MoneyStack::ResetStack);
 }
 

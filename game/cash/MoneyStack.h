@@ -16,9 +16,9 @@ public:
     std::vector<engine::Ref<engine::Node>> money; // own pieces; all children when left empty
     float flySpeed = 1;
     float activeCount = 0;
-    std::vector<engine::Vec3> pos;    // local position of each piece, recorded when first activated
-    engine::Vec3 startPos{0.0f};      // local position of the stack node, recorded when first activated
-    int StackSize = 0;                // pieces the stack holds; written only by the stack
+    std::vector<engine::Vec3> pos; // local position of each piece, recorded when first activated
+    engine::Vec3 startPos{0.0f};   // local position of the stack node, recorded when first activated
+    int StackSize = 0;             // pieces the stack holds; written only by the stack
 
     // Flies pieces of moneyObjs into this stack; run it as a routine of the caller's own component.
     engine::Routine FillMoney(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount,

@@ -21,8 +21,8 @@ void show(const engine::Ref<engine::Node>& node, bool shown) {
 
 } // namespace
 
-void MoneyStand::FillMoney(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount, float time,
-                           std::function<void()> Callback) {
+void MoneyStand::FillMoney(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount,
+                           float time, std::function<void()> Callback) {
     startRoutine(FillMoneyRoutine(std::move(moneyObjs), stackSize, amount, time, std::move(Callback)));
 }
 
@@ -61,12 +61,15 @@ engine::Routine MoneyStand::FillMoneyRoutine(std::vector<engine::Ref<engine::Nod
         fill->filled = true;
     }
     // Every piece of one hand-over aims at the slot that is current when it starts.
-    const engine::Ref<engine::Node> slot =
-        StackSize < static_cast<int>(stacks.size()) ? stacks[static_cast<size_t>(StackSize)] : engine::Ref<engine::Node>();
+    const engine::Ref<engine::Node> slot = StackSize < static_cast<int>(stacks.size())
+                                               ? stacks[static_cast<size_t>(StackSize)]
+                                               : engine::Ref<engine::Node>();
     const engine::Vec3 target = slot ? slot->position() : node().position();
     for (int i = 0; i < fill->pieceCount; ++i) {
-        if (fill->isLast(i)) fill->fly(*this, i, target, seconds, landLast);
-        else fill->fly(*this, i, target, seconds, land);
+        if (fill->isLast(i))
+            fill->fly(*this, i, target, seconds, landLast);
+        else
+            fill->fly(*this, i, target, seconds, land);
     }
     if (!fill->filled) {
         // Named, and capturing a plain pointer: GCC 12 destroys a lambda made inside a co_await twice,

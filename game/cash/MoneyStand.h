@@ -26,8 +26,8 @@ public:
     // Starts the hand-over as a routine of the stand itself.
     void FillMoney(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount, float time,
                    std::function<void()> Callback);
-    engine::Routine FillMoneyRoutine(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize, float amount,
-                                     float time, std::function<void()> Callback);
+    engine::Routine FillMoneyRoutine(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize,
+                                     float amount, float time, std::function<void()> Callback);
 
     static void reflect(engine::Reflect<MoneyStand>& r);
 };

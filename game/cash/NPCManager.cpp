@@ -11,17 +11,22 @@ namespace game {
 
 ENGINE_DEFINE_COMPONENT(NPCManager)
 
-void NPCManager::onCreate() { InitializePool(); }
+void NPCManager::onCreate() {
+    InitializePool();
+}
 
 void NPCManager::InitializePool() {
     if (poolSize > 0 && customerPrefabs.empty())
-        throw engine::ContentError(object().path(), "NPCManager has no customerPrefabs to fill its pool from");
+        throw engine::ContentError(object().path(),
+                                   "NPCManager has no customerPrefabs to fill its pool from");
     const engine::Vec3 at = startPos ? startPos->position() : node().position();
     const engine::Vec3 facing = startPos ? startPos->forward() : engine::kForward;
     for (int i = 0; i < poolSize; ++i) {
         const int pick = scene().random().range(0, static_cast<int>(customerPrefabs.size()));
         const engine::Ref<engine::SceneObject>& look = customerPrefabs[static_cast<size_t>(pick)];
-        if (!look) throw engine::ContentError(object().path(), "customerPrefabs entry " + std::to_string(pick) + " is not set");
+        if (!look)
+            throw engine::ContentError(object().path(),
+                                       "customerPrefabs entry " + std::to_string(pick) + " is not set");
         engine::SceneObject& copy = scene().spawn(*look, at, engine::identityRotation());
         Customer* customer = copy.getComponent<Customer>();
         if (!customer) {
@@ -88,15 +93,17 @@ engine::Routine NPCManager::SpawnRoutine() {
         if (!customer) continue; // every customer is out: try again after the next wait
         const int money = scene().random().range(currentMoneyRange.x, currentMoneyRange.y);
         const engine::Ref<NPCManager> self(*this);
-        customer->Initialize(VisitPurpose::DEPOSIT, static_cast<float>(money), static_cast<float>(currentMoneyRange.y),
-                             [self](Customer& served) {
+        customer->Initialize(VisitPurpose::DEPOSIT, static_cast<float>(money),
+                             static_cast<float>(currentMoneyRange.y), [self](Customer& served) {
                                  if (self) self->ReturnCustomerToPool(served);
                              });
         queue->JoinQueue(customer);
     }
 }
 
-float NPCManager::GetSpawnInterval() { return scene().random().range(customerSpawnInterval.x, customerSpawnInterval.y); }
+float NPCManager::GetSpawnInterval() {
+    return scene().random().range(customerSpawnInterval.x, customerSpawnInterval.y);
+}
 
 void NPCManager::reflect(engine::Reflect<NPCManager>& r) {
     r.field("customerPrefabs", &NPCManager::customerPrefabs)

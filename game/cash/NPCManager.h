@@ -17,8 +17,8 @@ class NPCManager : public engine::Component {
     ENGINE_COMPONENT(NPCManager)
 public:
     std::vector<engine::Ref<engine::SceneObject>> customerPrefabs; // templates carrying a Customer
-    engine::Vec2 customerSpawnInterval{0.0f}; // seconds: x the least wait, y the most
-    engine::Ref<engine::Node> startPos;        // where customers are made, parked and walk back to
+    engine::Vec2 customerSpawnInterval{0.0f};                      // seconds: x the least wait, y the most
+    engine::Ref<engine::Node> startPos; // where customers are made, parked and walk back to
     IntPair moneyRange;
     int poolSize = 20;
     std::vector<engine::Ref<Customer>> customerPool; // a parked customer, or empty while it is out

@@ -41,13 +41,17 @@ void BankManager::AddCoin(float val) {
     currency.AddCoin(val);
 }
 
-float BankManager::GetCurrentCoins() const { return currency.currentCoin; }
+float BankManager::GetCurrentCoins() const {
+    return currency.currentCoin;
+}
 
 engine::Ref<MoneyStand> BankManager::GetMoneyStand() const {
     if (!moneyManager) return {};
     return moneyManager->GetStand();
 }
 
-engine::Ref<CustomerQueue> BankManager::GetSpawnQueue() const { return {}; }
+engine::Ref<CustomerQueue> BankManager::GetSpawnQueue() const {
+    return {};
+}
 
 } // namespace game

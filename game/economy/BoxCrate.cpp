@@ -15,7 +15,9 @@ const engine::Vec3 kOpenEffectLift{0.0f, 2.0f, 0.0f};
 ENGINE_DEFINE_COMPONENT(BoxCrate)
 
 void BoxCrate::reflect(engine::Reflect<BoxCrate>& r) {
-    r.field("Particle", &BoxCrate::Particle).field("willSpawn", &BoxCrate::willSpawn).method("Open", &BoxCrate::Open);
+    r.field("Particle", &BoxCrate::Particle)
+        .field("willSpawn", &BoxCrate::willSpawn)
+        .method("Open", &BoxCrate::Open);
 }
 
 void BoxCrate::onCreate() {
@@ -25,7 +27,9 @@ void BoxCrate::onCreate() {
     scene().tweens().scaleLocal(node(), ogScale, kAppearSeconds, engine::Ease::OutSine);
 }
 
-void BoxCrate::onTap() { Open(); }
+void BoxCrate::onTap() {
+    Open();
+}
 
 void BoxCrate::Open() {
     // The crate is on its way out for 0.1 s after the tap; a second tap then must not release a second hire.

@@ -11,9 +11,12 @@
 
 namespace game {
 
-void Currency::reflect(engine::Reflect<Currency>& r) { r.field("initialCoin", &Currency::initialCoin); }
+void Currency::reflect(engine::Reflect<Currency>& r) {
+    r.field("initialCoin", &Currency::initialCoin);
+}
 
-Currency::ListenerId Currency::Initialize(engine::KeyValueStore& store, const std::string& key, Listener UpdateUICallback) {
+Currency::ListenerId Currency::Initialize(engine::KeyValueStore& store, const std::string& key,
+                                          Listener UpdateUICallback) {
     key_ = key;
     store_ = &store;
     currentCoin = store.getFloat(key_, initialCoin);
@@ -64,7 +67,8 @@ void Currency::settle(float unrounded) {
 
 void Currency::tellListeners() {
     if (!UpdateUI) return;
-    // A listener may subscribe or unsubscribe while being told; the balance goes to those present at the start.
+    // A listener may subscribe or unsubscribe while being told; the balance goes to those present at the
+    // start.
     const std::vector<Subscription> listeners = *UpdateUI;
     for (const auto& s : listeners)
         if (s.action) s.action(currentCoin);

@@ -38,7 +38,8 @@ public:
     float CurrentCoin() const { return currentCoin; }
 
     // Loads the balance from `key` (default initialCoin, taken as stored) and, given a listener, tells it.
-    ListenerId Initialize(engine::KeyValueStore& store, const std::string& key, Listener UpdateUICallback = {});
+    ListenerId Initialize(engine::KeyValueStore& store, const std::string& key,
+                          Listener UpdateUICallback = {});
     // With `invoke`, every listener (not only the new one) hears the balance at once.
     ListenerId Subscribe(Listener UpdateUICallback, bool invoke);
     void Unsubscribe(ListenerId id);

@@ -131,7 +131,8 @@ void ForgerManager::placeMarker() {
 
 void ForgerManager::refreshIncome() {
     if (!IncomeText || !item || !CounterManager::instance) return;
-    const double income = static_cast<double>(CounterManager::instance->getCoinMultiplier()) * item->itemprice;
+    const double income =
+        static_cast<double>(CounterManager::instance->getCoinMultiplier()) * item->itemprice;
     IncomeText->text = engine::NumberFormat::formatN0(income);
 }
 
@@ -152,9 +153,13 @@ void ForgerManager::closePanelOnOutsideTap() {
 
 // ---- buying ----------------------------------------------------------------------------------------------
 
-int ForgerManager::maxLevel() const { return std::max(0, static_cast<int>(Pricing.size()) - 1); }
+int ForgerManager::maxLevel() const {
+    return std::max(0, static_cast<int>(Pricing.size()) - 1);
+}
 
-int ForgerManager::GetCurrentLevel() const { return currentLevel; }
+int ForgerManager::GetCurrentLevel() const {
+    return currentLevel;
+}
 
 int ForgerManager::GetCurrentPrice() const {
     if (currentLevel < 0 || currentLevel >= static_cast<int>(Pricing.size())) return 0;
@@ -194,7 +199,9 @@ void ForgerManager::revealUnlockOfLevel(int level) {
 
 // ---- the panel -------------------------------------------------------------------------------------------
 
-void ForgerManager::onTap() { ToggleUpgradePanel(); }
+void ForgerManager::onTap() {
+    ToggleUpgradePanel();
+}
 
 void ForgerManager::ToggleUpgradePanel() {
     if (isMaxed) return;

@@ -41,7 +41,8 @@ engine::Ref<MoneyStand> MoneyManager::GetStand() const {
     }
     MoneyStand* chosen = fullCount == stands.size() ? chosenFull : chosenOpen;
     if (!chosen) chosen = lastEmpty;
-    if (!chosen) chosen = stands[static_cast<size_t>(scene().random().range(0, static_cast<int>(stands.size())))];
+    if (!chosen)
+        chosen = stands[static_cast<size_t>(scene().random().range(0, static_cast<int>(stands.size())))];
     return chosen;
 }
 

@@ -23,7 +23,8 @@ void PopUp::reflect(engine::Reflect<PopUp>& r) {
         .method("Onclick", &PopUp::Onclick);
 }
 
-void PopUp::ShowPopup(engine::Scene& scene, const std::string& level, float cost, std::function<void()> OnSuccess) {
+void PopUp::ShowPopup(engine::Scene& scene, const std::string& level, float cost,
+                      std::function<void()> OnSuccess) {
     PopUp* popup = instance.get();
     if (popup) {
         popup->object().setActive(true);
@@ -55,7 +56,8 @@ PopUp* PopUp::createShared(engine::Scene& scene) {
 }
 
 void PopUp::moveToPointer() {
-    if (auto* rect = object().getComponent<engine::UiRect>()) rect->setScreenPosition(scene().input().pointer());
+    if (auto* rect = object().getComponent<engine::UiRect>())
+        rect->setScreenPosition(scene().input().pointer());
 }
 
 void PopUp::showPurchase(const std::string& level, float cost, std::function<void()> onSuccess) {

@@ -54,7 +54,9 @@ void Slot::bindPurchaseOnce() {
     });
 }
 
-std::string Slot::PriceLabel(int price) { return unlockAble::ConvertNumber(price); }
+std::string Slot::PriceLabel(int price) {
+    return unlockAble::ConvertNumber(price);
+}
 
 bool Slot::checkUpdate() const {
     if (!BankManager::instance) return false;

@@ -67,7 +67,9 @@ bool UpdateManager::anyOfferAffordable() const {
     return false;
 }
 
-void UpdateManager::SetPurchasefromSlot(int id) { PrefKeys::markSlotBought(scene().store(), id); }
+void UpdateManager::SetPurchasefromSlot(int id) {
+    PrefKeys::markSlotBought(scene().store(), id);
+}
 
 void UpdateManager::InstantiateClerk() {
     // Counted the moment it is bought: a crate left unopened still brings the clerk back at the next start.

@@ -16,24 +16,32 @@ void Upgrades::reflect(engine::Reflect<Upgrades>& r) {
         .field("upgradeItems", &Upgrades::upgradeItems);
 }
 
-bool Upgrades::IsMax() const { return index >= lastRow(); }
+bool Upgrades::IsMax() const {
+    return index >= lastRow();
+}
 
-float Upgrades::CurrentValue() const { return GetCurrentUpgrade().value; }
+float Upgrades::CurrentValue() const {
+    return GetCurrentUpgrade().value;
+}
 
 void Upgrades::Initialize(engine::Scene& scene, const std::string& suffix) {
     const int stored = PrefKeys::readUpgradeIndex(scene.store(), upgradeName, suffix);
-    // A stored row outside the table would read past it; the nearest end is the best guess of the player's row.
+    // A stored row outside the table would read past it; the nearest end is the best guess of the player's
+    // row.
     index = std::clamp(stored, 0, std::max(lastRow(), 0));
     scene.log().write("<color=RED>index</color>" + std::to_string(index));
 }
 
 const UpgradeItem& Upgrades::rowAt(int row, const char* what) const {
     if (row < 0 || row > lastRow())
-        throw std::logic_error("upgrade table \"" + upgradeName + "\": " + what + " has no row " + std::to_string(row));
+        throw std::logic_error("upgrade table \"" + upgradeName + "\": " + what + " has no row " +
+                               std::to_string(row));
     return upgradeItems[static_cast<size_t>(row)];
 }
 
-const UpgradeItem& Upgrades::GetCurrentUpgrade() const { return rowAt(index, "the current row"); }
+const UpgradeItem& Upgrades::GetCurrentUpgrade() const {
+    return rowAt(index, "the current row");
+}
 
 const UpgradeItem* Upgrades::GetNextUpgrade() const {
     if (IsMax()) return nullptr;
@@ -45,7 +53,9 @@ const UpgradeItem* Upgrades::GetUpgradeAtLevel(int level) const {
     return &upgradeItems[static_cast<size_t>(level - 1)];
 }
 
-float Upgrades::GetNextMultiplierValue() const { return rowAt(index + 1, "the next row").value; }
+float Upgrades::GetNextMultiplierValue() const {
+    return rowAt(index + 1, "the next row").value;
+}
 
 bool Upgrades::TryUpgrade(engine::Scene& scene) {
     const UpgradeItem* next = GetNextUpgrade();

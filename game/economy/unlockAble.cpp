@@ -61,7 +61,9 @@ void unlockAble::onUpdate() {
     updateIcon->setActive(affordable);
 }
 
-void unlockAble::onTap() { TryUnlock(); }
+void unlockAble::onTap() {
+    TryUnlock();
+}
 
 void unlockAble::TryUnlock() {
     if (!BankManager::instance) return;

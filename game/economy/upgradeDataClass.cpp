@@ -3,7 +3,9 @@
 namespace game {
 
 void upgradeDataClass::reflect(engine::Reflect<upgradeDataClass>& r) {
-    r.field("name", &upgradeDataClass::name).field("lvl", &upgradeDataClass::lvl).field("value", &upgradeDataClass::value);
+    r.field("name", &upgradeDataClass::name)
+        .field("lvl", &upgradeDataClass::lvl)
+        .field("value", &upgradeDataClass::value);
 }
 
 } // namespace game

@@ -6,7 +6,7 @@ namespace game {
 
 class CashRigidSpawner : public engine::Component {
     ENGINE_COMPONENT(CashRigidSpawner)
-  public:
+public:
     engine::Ref<engine::Node> spawnpoint;
     engine::Ref<engine::SceneObject> ObjToSpawn;
     engine::Ref<engine::Node> childOf;

@@ -7,7 +7,7 @@ namespace game {
 
 class ChecknDestroy : public engine::Component {
     ENGINE_COMPONENT(ChecknDestroy)
-  public:
+public:
     static constexpr int kMostKept = 6;
 
     engine::Ref<engine::Node> dump;

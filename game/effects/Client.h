@@ -7,7 +7,7 @@ namespace game {
 
 class Client : public engine::Component {
     ENGINE_COMPONENT(Client)
-  public:
+public:
     engine::Ref<engine::NavAgent> agent;
 
     void onCreate() override;

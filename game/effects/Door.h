@@ -8,7 +8,7 @@ namespace game {
 
 class Door : public engine::Component {
     ENGINE_COMPONENT(Door)
-  public:
+public:
     engine::Ref<engine::Animator> anim;
 
     void onStart() override;
@@ -20,7 +20,7 @@ class Door : public engine::Component {
 
     static void reflect(engine::Reflect<Door>& r);
 
-  private:
+private:
     void setOpen(bool open);
 };
 

@@ -8,7 +8,7 @@ namespace game {
 
 class buttonTween : public engine::Component {
     ENGINE_COMPONENT(buttonTween)
-  public:
+public:
     static constexpr float kPressSeconds = 0.1f;
 
     float scaleFactor = 0.9f;
@@ -21,7 +21,7 @@ class buttonTween : public engine::Component {
 
     static void reflect(engine::Reflect<buttonTween>& r);
 
-  private:
+private:
     bool buttonRefusesPress() const;
 };
 

@@ -11,7 +11,7 @@ namespace game {
 
 class cashTread : public engine::Component {
     ENGINE_COMPONENT(cashTread)
-  public:
+public:
     engine::SceneEvent event1;
     engine::SceneEvent event2;
     std::vector<engine::Ref<engine::Animator>> cashOntread;
@@ -25,7 +25,7 @@ class cashTread : public engine::Component {
 
     static void reflect(engine::Reflect<cashTread>& r);
 
-  private:
+private:
     engine::Animator& controller(int i) const;
     int controllerCount() const { return static_cast<int>(cashOntread.size()); }
 };

@@ -7,7 +7,7 @@ namespace game {
 
 class machineTweens : public engine::Component {
     ENGINE_COMPONENT(machineTweens)
-  public:
+public:
     engine::RoutineHandle cycleRoutine;
     engine::SceneEvent event1;
     engine::SceneEvent event2;
@@ -22,7 +22,7 @@ class machineTweens : public engine::Component {
 
     static void reflect(engine::Reflect<machineTweens>& r);
 
-  private:
+private:
     engine::Routine WaitAndPrint();
     static engine::WaitRequest pause(float seconds);
 };

@@ -9,9 +9,12 @@ namespace game {
 
 ENGINE_DEFINE_COMPONENT(AIMovement)
 
-void AIMovement::onCreate() { walkID = engine::Animator::parameterId("walk"); }
+void AIMovement::onCreate() {
+    walkID = engine::Animator::parameterId("walk");
+}
 
-void AIMovement::GoTo(engine::Vec3 destination, engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
+void AIMovement::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
+                      std::function<void()> OnReachedCallback) {
     if (!_agent) {
         scene().log().write("Agent Not Found");
         return;

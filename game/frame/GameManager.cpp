@@ -52,7 +52,9 @@ void GameManager::markBoughtSlots() {
     }
 }
 
-int GameManager::CustomerCount() const { return PrefKeys::readCustomerCount(scene().store(), CustCount); }
+int GameManager::CustomerCount() const {
+    return PrefKeys::readCustomerCount(scene().store(), CustCount);
+}
 
 void GameManager::setCustomerCount(int value) {
     CustCount = value;
@@ -77,7 +79,8 @@ bool GameManager::IsPointerOverUIElement() const {
     return IsPointerOverUIElement(GetEventSystemRaycastResults(scene()));
 }
 
-bool GameManager::IsPointerOverUIElement(const std::vector<engine::SceneObject*>& eventSystemRaycastResults) const {
+bool GameManager::IsPointerOverUIElement(
+    const std::vector<engine::SceneObject*>& eventSystemRaycastResults) const {
     for (const engine::SceneObject* hit : eventSystemRaycastResults)
         if (hit && hit->layer() == UILayer) return true;
     return false;
@@ -98,12 +101,17 @@ void GameManager::checkUpdate() {
     if (UpdateIcon) UpdateIcon->setActive(affordable);
 }
 
-engine::Routine GameManager::SpawnUpgradedClerks(int val) { return spawnRow(&GameManager::Clerk, val, 0.0f); }
+engine::Routine GameManager::SpawnUpgradedClerks(int val) {
+    return spawnRow(&GameManager::Clerk, val, 0.0f);
+}
 
-engine::Routine GameManager::SpawnUpgradedHelpers(int val) { return spawnRow(&GameManager::Helper, val, -2.0f); }
+engine::Routine GameManager::SpawnUpgradedHelpers(int val) {
+    return spawnRow(&GameManager::Helper, val, -2.0f);
+}
 
 // Hired staff come back one every half second, in a row 0.5 apart along x.
-engine::Routine GameManager::spawnRow(engine::Ref<engine::SceneObject> GameManager::*which, int count, float z) {
+engine::Routine GameManager::spawnRow(engine::Ref<engine::SceneObject> GameManager::*which, int count,
+                                      float z) {
     co_await engine::nextFrame();
     for (int i = 0; i < count; ++i) {
         // The shared manager's template: whichever manager was created last owns the templates in play.

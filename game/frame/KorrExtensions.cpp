@@ -20,13 +20,18 @@ bool hasArrived(const engine::NavAgent& agent) {
     const float dx = destination.x - position.x;
     const float dz = destination.z - position.z;
     // The squared distance is held against the stopping distance itself, not its square.
-    return dx * dx + dz * dz <= agent.getStoppingDistance() && engine::lengthSquared(agent.velocity()) == 0.0f;
+    return dx * dx + dz * dz <= agent.getStoppingDistance() &&
+           engine::lengthSquared(agent.velocity()) == 0.0f;
 }
 
 std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -36,8 +41,7 @@ std::string_view withoutPlus(std::string_view text) {
     return text;
 }
 
-template <class N>
-N parseNumber(std::string_view original, const char* what) {
+template <class N> N parseNumber(std::string_view original, const char* what) {
     const std::string_view text = withoutPlus(trimmed(original));
     N value{};
     const char* end = text.data() + text.size();
@@ -45,7 +49,8 @@ N parseNumber(std::string_view original, const char* what) {
     if (error == std::errc::result_out_of_range)
         throw std::out_of_range(std::string(what) + ": \"" + std::string(original) + "\" is out of range");
     if (text.empty() || error != std::errc() || stop != end)
-        throw std::invalid_argument(std::string(what) + ": \"" + std::string(original) + "\" is not a number");
+        throw std::invalid_argument(std::string(what) + ": \"" + std::string(original) +
+                                    "\" is not a number");
     return value;
 }
 
@@ -99,9 +104,13 @@ float KorrExtensions::GetDistance(const engine::SceneObject& a, const engine::Sc
     return GetDistance(a.node(), b.node());
 }
 
-float KorrExtensions::GetDistance(const engine::SceneObject& a, engine::Vec3 b) { return GetDistance(a.node(), b); }
+float KorrExtensions::GetDistance(const engine::SceneObject& a, engine::Vec3 b) {
+    return GetDistance(a.node(), b);
+}
 
-float KorrExtensions::GetDistance(const engine::Node& a, engine::Vec3 b) { return glm::distance(a.position(), b); }
+float KorrExtensions::GetDistance(const engine::Node& a, engine::Vec3 b) {
+    return glm::distance(a.position(), b);
+}
 
 float KorrExtensions::GetDistance(const engine::Node& a, const engine::Node& b) {
     return glm::distance(a.position(), b.position());
@@ -113,7 +122,9 @@ float KorrExtensions::DistanceFlat(engine::Vec3 origin, engine::Vec3 destination
     return std::sqrt(dx * dx + dz * dz);
 }
 
-engine::Vec3 KorrExtensions::Flattened(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+engine::Vec3 KorrExtensions::Flattened(engine::Vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 void KorrExtensions::ResetTransformation(engine::Node& node) {
     node.setPosition(engine::Vec3(0.0f));
@@ -121,36 +132,64 @@ void KorrExtensions::ResetTransformation(engine::Node& node) {
     node.setLocalScale(engine::Vec3(1.0f));
 }
 
-void KorrExtensions::ResetTransformation(engine::SceneObject& object) { ResetTransformation(object.node()); }
+void KorrExtensions::ResetTransformation(engine::SceneObject& object) {
+    ResetTransformation(object.node());
+}
 
-void KorrExtensions::ResetPosition(engine::Node& node) { node.setPosition(engine::Vec3(0.0f)); }
+void KorrExtensions::ResetPosition(engine::Node& node) {
+    node.setPosition(engine::Vec3(0.0f));
+}
 
-void KorrExtensions::ResetPosition(engine::SceneObject& object) { ResetPosition(object.node()); }
+void KorrExtensions::ResetPosition(engine::SceneObject& object) {
+    ResetPosition(object.node());
+}
 
-void KorrExtensions::ResetLocalPosition(engine::Node& node) { node.setLocalPosition(engine::Vec3(0.0f)); }
+void KorrExtensions::ResetLocalPosition(engine::Node& node) {
+    node.setLocalPosition(engine::Vec3(0.0f));
+}
 
-void KorrExtensions::ResetLocalPosition(engine::SceneObject& object) { ResetLocalPosition(object.node()); }
+void KorrExtensions::ResetLocalPosition(engine::SceneObject& object) {
+    ResetLocalPosition(object.node());
+}
 
 namespace {
 
 void setAxis(engine::Node& node, int axis, float value, bool local) {
     engine::Vec3 p = local ? node.localPosition() : node.position();
     p[axis] = value;
-    if (local) node.setLocalPosition(p);
-    else node.setPosition(p);
+    if (local)
+        node.setLocalPosition(p);
+    else
+        node.setPosition(p);
 }
 
 } // namespace
 
-void KorrExtensions::SetX(engine::Node& node, float value, bool local) { setAxis(node, 0, value, local); }
-void KorrExtensions::SetY(engine::Node& node, float value, bool local) { setAxis(node, 1, value, local); }
-void KorrExtensions::SetZ(engine::Node& node, float value, bool local) { setAxis(node, 2, value, local); }
+void KorrExtensions::SetX(engine::Node& node, float value, bool local) {
+    setAxis(node, 0, value, local);
+}
+void KorrExtensions::SetY(engine::Node& node, float value, bool local) {
+    setAxis(node, 1, value, local);
+}
+void KorrExtensions::SetZ(engine::Node& node, float value, bool local) {
+    setAxis(node, 2, value, local);
+}
 
-engine::Vec3 KorrExtensions::AddX(engine::Vec3 v, float amount) { return {v.x + amount, v.y, v.z}; }
-engine::Vec3 KorrExtensions::AddY(engine::Vec3 v, float amount) { return {v.x, v.y + amount, v.z}; }
-engine::Vec3 KorrExtensions::AddZ(engine::Vec3 v, float amount) { return {v.x, v.y, v.z + amount}; }
-engine::Vec2 KorrExtensions::AddX(engine::Vec2 v, float amount) { return {v.x + amount, v.y}; }
-engine::Vec2 KorrExtensions::AddY(engine::Vec2 v, float amount) { return {v.x, v.y + amount}; }
+engine::Vec3 KorrExtensions::AddX(engine::Vec3 v, float amount) {
+    return {v.x + amount, v.y, v.z};
+}
+engine::Vec3 KorrExtensions::AddY(engine::Vec3 v, float amount) {
+    return {v.x, v.y + amount, v.z};
+}
+engine::Vec3 KorrExtensions::AddZ(engine::Vec3 v, float amount) {
+    return {v.x, v.y, v.z + amount};
+}
+engine::Vec2 KorrExtensions::AddX(engine::Vec2 v, float amount) {
+    return {v.x + amount, v.y};
+}
+engine::Vec2 KorrExtensions::AddY(engine::Vec2 v, float amount) {
+    return {v.x, v.y + amount};
+}
 
 void KorrExtensions::LookAtY(engine::Node& node, engine::Vec3 point) {
     const engine::Vec3 position = node.position();
@@ -170,7 +209,8 @@ void KorrExtensions::DestroyChildren(engine::Node& node) {
     }
 }
 
-void KorrExtensions::AddChildren(engine::Node& node, const std::vector<engine::Ref<engine::SceneObject>>& objects) {
+void KorrExtensions::AddChildren(engine::Node& node,
+                                 const std::vector<engine::Ref<engine::SceneObject>>& objects) {
     for (const auto& object : objects)
         if (object) object->node().setParent(&node);
 }
@@ -180,9 +220,13 @@ void KorrExtensions::NormalizeVelocity(engine::Rigidbody& body, float magnitude)
     body.velocity = length <= 0.00001f ? engine::Vec3(0.0f) : body.velocity / length * magnitude;
 }
 
-int KorrExtensions::ToInt(std::string_view text) { return parseNumber<int>(text, "ToInt"); }
+int KorrExtensions::ToInt(std::string_view text) {
+    return parseNumber<int>(text, "ToInt");
+}
 
-float KorrExtensions::ToFloat(std::string_view text) { return parseNumber<float>(text, "ToFloat"); }
+float KorrExtensions::ToFloat(std::string_view text) {
+    return parseNumber<float>(text, "ToFloat");
+}
 
 double KorrExtensions::RoundHalfEven(double value) {
     const double below = std::floor(value);
@@ -207,7 +251,8 @@ uint32_t KorrExtensions::belowBound(std::mt19937& generator, uint32_t bound) {
     // between standard libraries.
     const uint32_t limit = static_cast<uint32_t>(0xFFFFFFFFull - (0x100000000ull % bound));
     uint32_t bits = 0;
-    do bits = static_cast<uint32_t>(generator());
+    do
+        bits = static_cast<uint32_t>(generator());
     while (bits > limit);
     return bits % bound;
 }

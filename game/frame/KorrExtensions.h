@@ -1,7 +1,8 @@
 #pragma once
 // KorrExtensions: the game's stateless helpers. The first argument is what a helper works on. Two of them
-// are routines that the caller starts on one of its own components (`startRoutine(KorrExtensions::GoTo(...))`);
-// they hold their agent or node weakly, so a destroyed one simply ends the routine.
+// are routines that the caller starts on one of its own components
+// (`startRoutine(KorrExtensions::GoTo(...))`); they hold their agent or node weakly, so a destroyed one
+// simply ends the routine.
 //
 // Helpers that cannot do what they are asked throw, naming the fault: DestroyChildren of an object with no
 // children, ToInt/ToFloat of text that is not a number, GetRandomItem of an empty list.
@@ -82,36 +83,32 @@ public:
     static double RoundHalfEven(double value);
 
     // Lists.
-    template <class T>
-    static T GetRandomItem(const std::vector<T>& list, engine::Random& random);
-    template <class T>
-    static void Shuffle(std::vector<T>& list);
-    template <class T>
-    static std::string ToJSON(const T& value) { return engine::toJson(value); }
+    template <class T> static T GetRandomItem(const std::vector<T>& list, engine::Random& random);
+    template <class T> static void Shuffle(std::vector<T>& list);
+    template <class T> static std::string ToJSON(const T& value) { return engine::toJson(value); }
 
     // Components.
-    template <class T>
-    static bool HasComponent(const engine::SceneObject& object) { return object.getComponent<T>() != nullptr; }
+    template <class T> static bool HasComponent(const engine::SceneObject& object) {
+        return object.getComponent<T>() != nullptr;
+    }
     // The carried component; when there is none, one is added and nullptr is returned (fetch it afterwards).
-    template <class T>
-    static T* GetOrAddComponent(engine::SceneObject& object);
+    template <class T> static T* GetOrAddComponent(engine::SceneObject& object);
 
 private:
-    static engine::Routine GoToRoutine(engine::Ref<engine::NavAgent> agent, engine::Vec3 pos, engine::Vec3 finalLook,
-                                       std::function<void()> callback);
-    static engine::Routine LerpMoveToRoutine(engine::Ref<engine::Node> transform, engine::Vec3 target, float duration);
+    static engine::Routine GoToRoutine(engine::Ref<engine::NavAgent> agent, engine::Vec3 pos,
+                                       engine::Vec3 finalLook, std::function<void()> callback);
+    static engine::Routine LerpMoveToRoutine(engine::Ref<engine::Node> transform, engine::Vec3 target,
+                                             float duration);
     static uint32_t belowBound(std::mt19937& generator, uint32_t bound);
 };
 
-template <class T>
-T KorrExtensions::GetRandomItem(const std::vector<T>& list, engine::Random& random) {
+template <class T> T KorrExtensions::GetRandomItem(const std::vector<T>& list, engine::Random& random) {
     if (list.empty()) throw std::invalid_argument("GetRandomItem: the list is empty");
     return list[static_cast<size_t>(random.range(0, static_cast<int>(list.size())))];
 }
 
 // Fisher-Yates with a fresh, default-seeded generator: the same list always comes out in the same order.
-template <class T>
-void KorrExtensions::Shuffle(std::vector<T>& list) {
+template <class T> void KorrExtensions::Shuffle(std::vector<T>& list) {
     std::mt19937 generator;
     size_t n = list.size();
     while (n > 1) {
@@ -121,8 +118,7 @@ void KorrExtensions::Shuffle(std::vector<T>& list) {
     }
 }
 
-template <class T>
-T* KorrExtensions::GetOrAddComponent(engine::SceneObject& object) {
+template <class T> T* KorrExtensions::GetOrAddComponent(engine::SceneObject& object) {
     if (T* found = object.getComponent<T>()) return found;
     object.addComponent<T>();
     return nullptr;

@@ -4,14 +4,30 @@
 
 namespace game {
 
-std::string PrefKeys::cash() { return "cash"; }
-std::string PrefKeys::customerCount() { return "CustomerCount"; }
-std::string PrefKeys::unlockedClerks() { return "unlockedClerks"; }
-std::string PrefKeys::unlockedCashTaker() { return "unlockedCashTaker"; }
-std::string PrefKeys::counterUnlockIndex() { return "CINDEX"; }
-std::string PrefKeys::slotKey(int index) { return "p_id" + std::to_string(index); }
-std::string PrefKeys::forgerKey(const std::string& keyid) { return keyid; }
-std::string PrefKeys::unlockableKey(const std::string& objectName) { return objectName; }
+std::string PrefKeys::cash() {
+    return "cash";
+}
+std::string PrefKeys::customerCount() {
+    return "CustomerCount";
+}
+std::string PrefKeys::unlockedClerks() {
+    return "unlockedClerks";
+}
+std::string PrefKeys::unlockedCashTaker() {
+    return "unlockedCashTaker";
+}
+std::string PrefKeys::counterUnlockIndex() {
+    return "CINDEX";
+}
+std::string PrefKeys::slotKey(int index) {
+    return "p_id" + std::to_string(index);
+}
+std::string PrefKeys::forgerKey(const std::string& keyid) {
+    return keyid;
+}
+std::string PrefKeys::unlockableKey(const std::string& objectName) {
+    return objectName;
+}
 std::string PrefKeys::upgradeKey(const std::string& upgradeName, const std::string& suffix) {
     return upgradeName + suffix;
 }
@@ -20,7 +36,9 @@ float PrefKeys::readCash(const engine::KeyValueStore& store, float initialCoin) 
     return store.getFloat(cash(), initialCoin);
 }
 
-void PrefKeys::writeCash(engine::KeyValueStore& store, float balance) { writeCash(store, cash(), balance); }
+void PrefKeys::writeCash(engine::KeyValueStore& store, float balance) {
+    writeCash(store, cash(), balance);
+}
 
 void PrefKeys::writeCash(engine::KeyValueStore& store, const std::string& key, float balance) {
     store.setFloat(key, balance);
@@ -31,11 +49,17 @@ int PrefKeys::readCustomerCount(const engine::KeyValueStore& store, int custCoun
     return store.getInt(customerCount(), custCount);
 }
 
-void PrefKeys::writeCustomerCount(engine::KeyValueStore& store, int count) { store.setInt(customerCount(), count); }
+void PrefKeys::writeCustomerCount(engine::KeyValueStore& store, int count) {
+    store.setInt(customerCount(), count);
+}
 
-int PrefKeys::readUnlockedClerks(const engine::KeyValueStore& store) { return store.getInt(unlockedClerks(), kNoStaff); }
+int PrefKeys::readUnlockedClerks(const engine::KeyValueStore& store) {
+    return store.getInt(unlockedClerks(), kNoStaff);
+}
 
-void PrefKeys::writeUnlockedClerks(engine::KeyValueStore& store, int total) { store.setInt(unlockedClerks(), total); }
+void PrefKeys::writeUnlockedClerks(engine::KeyValueStore& store, int total) {
+    store.setInt(unlockedClerks(), total);
+}
 
 int PrefKeys::readUnlockedCashTakers(const engine::KeyValueStore& store) {
     return store.getInt(unlockedCashTaker(), kNoStaff);
@@ -49,7 +73,9 @@ bool PrefKeys::isSlotBought(const engine::KeyValueStore& store, int index) {
     return store.getInt(slotKey(index), kNotBought) == kBought;
 }
 
-void PrefKeys::markSlotBought(engine::KeyValueStore& store, int index) { store.setInt(slotKey(index), kBought); }
+void PrefKeys::markSlotBought(engine::KeyValueStore& store, int index) {
+    store.setInt(slotKey(index), kBought);
+}
 
 bool PrefKeys::hasForgerLevel(const engine::KeyValueStore& store, const std::string& keyid) {
     return store.hasKey(forgerKey(keyid));

@@ -42,13 +42,13 @@ public:
     static std::string upgradeKey(const std::string& upgradeName, const std::string& suffix = "");
 
     // Defaults and the flag values that count.
-    static constexpr int kNoStaff = 0;         // "unlockedClerks", "unlockedCashTaker"
-    static constexpr int kNotBought = 0;       // "p_id"+n
-    static constexpr int kBought = 1;          // "p_id"+n: only exactly 1 means bought
-    static constexpr int kLocked = 0;          // unlockables
-    static constexpr int kUnlocked = 1;        // unlockables: only exactly 1 means unlocked
-    static constexpr int kFirstLevel = 0;      // forger stations
-    static constexpr int kFirstRow = 0;        // upgrade tables
+    static constexpr int kNoStaff = 0;    // "unlockedClerks", "unlockedCashTaker"
+    static constexpr int kNotBought = 0;  // "p_id"+n
+    static constexpr int kBought = 1;     // "p_id"+n: only exactly 1 means bought
+    static constexpr int kLocked = 0;     // unlockables
+    static constexpr int kUnlocked = 1;   // unlockables: only exactly 1 means unlocked
+    static constexpr int kFirstLevel = 0; // forger stations
+    static constexpr int kFirstRow = 0;   // upgrade tables
     static constexpr const char* kDefaultForgerKeyid = "FFO01";
 
     // The coin balance. writeCash is the game's only flush.

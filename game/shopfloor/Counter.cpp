@@ -59,7 +59,8 @@ std::optional<Counter::QueuePlace> Counter::getQueueLocation(const NPCAIClient& 
 void Counter::CallClerk(NPCAIClient& client, engine::Ref<engine::SceneObject> Rawitem) {
     auto job = std::make_shared<Job>();
     // The month stands where the minutes would: the label has always read that way in the logs.
-    job->jobName = "misc-" + engine::DateTime::fromEpochSeconds(scene().localEpochSeconds()).format("HH:MM:ss");
+    job->jobName =
+        "misc-" + engine::DateTime::fromEpochSeconds(scene().localEpochSeconds()).format("HH:MM:ss");
     job->client = client;
     job->JobItem = Rawitem;
     job->counter = *this;
@@ -91,7 +92,8 @@ void Counter::ActivateCounter(float val, bool withCrate) {
     if (withCrate) {
         auto* gm = GameManager::instance.get();
         if (gm && gm->crate) {
-            engine::SceneObject& crate = scene().spawn(*gm->crate, node().position(), engine::identityRotation());
+            engine::SceneObject& crate =
+                scene().spawn(*gm->crate, node().position(), engine::identityRotation());
             if (auto* box = crate.getComponent<BoxCrate>()) {
                 engine::Ref<Counter> self(*this);
                 box->Callback = [self] {

@@ -31,13 +31,16 @@ void CounterManager::onCreate() {
     }
 }
 
-void CounterManager::AddJob(std::shared_ptr<Job> job) { ClientJobs.push_back(std::move(job)); }
+void CounterManager::AddJob(std::shared_ptr<Job> job) {
+    ClientJobs.push_back(std::move(job));
+}
 
 std::shared_ptr<Job> CounterManager::GetJob(NPCAIclerk& clerk) {
     if (ClientJobs.empty()) return nullptr;
     const std::shared_ptr<Job>& first = ClientJobs.front();
     // One clerk takes whatever comes; among several, the oldest job waits for the one nearest to it.
-    if (scene().findAll<NPCAIclerk>().size() >= 2 && first->counter && !isNearestFreeClerk(clerk, *first->counter))
+    if (scene().findAll<NPCAIclerk>().size() >= 2 && first->counter &&
+        !isNearestFreeClerk(clerk, *first->counter))
         return nullptr;
     std::shared_ptr<Job> job = first;
     ClientJobs.erase(ClientJobs.begin());
@@ -60,9 +63,13 @@ bool CounterManager::isNearestFreeClerk(const NPCAIclerk& clerk, const Counter& 
     return best == &clerk;
 }
 
-float CounterManager::getCoinMultiplier() const { return cashCounterUpgrades.CurrentValue(); }
+float CounterManager::getCoinMultiplier() const {
+    return cashCounterUpgrades.CurrentValue();
+}
 
-void CounterManager::IncrementCounterValues() { cashCounterUpgrades.incremenetValue(); }
+void CounterManager::IncrementCounterValues() {
+    cashCounterUpgrades.incremenetValue();
+}
 
 void CounterManager::SpawnOneCustomerMore() {
     if (auto* gm = GameManager::instance.get()) gm->setCustomerCount(gm->CustomerCount() + 1);
@@ -70,7 +77,9 @@ void CounterManager::SpawnOneCustomerMore() {
         if (counter && counter->isActive) counter->SpawnCustomer();
 }
 
-void CounterManager::Initialize() { InitializeCounters(); }
+void CounterManager::Initialize() {
+    InitializeCounters();
+}
 
 void CounterManager::InitializeCounters() {
     for (size_t i = 0; i < counters.size(); ++i) {
@@ -106,9 +115,11 @@ void CounterManager::UpgradeCashCounter() {
     const int lastCounter = std::min(counterUnlockIndex, static_cast<int>(counters.size()) - 1);
     for (int i = 0; i <= lastCounter; ++i) {
         Counter* counter = counters[static_cast<size_t>(i)].get();
-        if (counter && counter->activeCounter) counter->activeCounter->SetReward(cashCounterUpgrades.CurrentValue());
+        if (counter && counter->activeCounter)
+            counter->activeCounter->SetReward(cashCounterUpgrades.CurrentValue());
     }
-    if (counterUnlockIndex < 0 || counterUnlockIndex >= static_cast<int>(unlockCountersAtLevels.size())) return;
+    if (counterUnlockIndex < 0 || counterUnlockIndex >= static_cast<int>(unlockCountersAtLevels.size()))
+        return;
     const int level = cashCounterUpgrades.UpgradeLevel();
     scene().log().write("HERE lvl: " + std::to_string(level));
     if (unlockCountersAtLevels[static_cast<size_t>(counterUnlockIndex)] != level) return;
@@ -128,7 +139,9 @@ void CounterManager::OverrideCounterUnlock() {
         counter->ActivateCounter(cashCounterUpgrades.CurrentValue(), false);
 }
 
-float CounterManager::GetNextValue() const { return cashCounterUpgrades.GetNextMultiplierValue(); }
+float CounterManager::GetNextValue() const {
+    return cashCounterUpgrades.GetNextMultiplierValue();
+}
 
 void CounterManager::UpdateState() {
     UpdateButtonState(currentBalance());

@@ -26,15 +26,15 @@ class CounterManager : public engine::Component {
     ENGINE_COMPONENT(CounterManager)
 public:
     static inline engine::Ref<CounterManager> instance;
-    std::vector<engine::Ref<Counter>> counters;       // opening order
-    std::vector<engine::Ref<BankClerk>> clerks;       // entry i works the teller counter of counters[i]
-    std::vector<int> unlockCountersAtLevels;          // entry k: the level that moves the index from k to k + 1
-    Upgrades cashCounterUpgrades;                     // its current value is the coin multiplier
+    std::vector<engine::Ref<Counter>> counters; // opening order
+    std::vector<engine::Ref<BankClerk>> clerks; // entry i works the teller counter of counters[i]
+    std::vector<int> unlockCountersAtLevels;    // entry k: the level that moves the index from k to k + 1
+    Upgrades cashCounterUpgrades;               // its current value is the coin multiplier
     engine::Ref<engine::Node> upgradeUI;
     engine::Ref<engine::Button> upgradeButton;
     engine::Ref<engine::Text> upgradeCostTM;
     engine::Ref<engine::Text> upgradeLevelTM;
-    std::vector<std::shared_ptr<Job>> ClientJobs; // oldest first
+    std::vector<std::shared_ptr<Job>> ClientJobs;                                 // oldest first
     static inline const std::string COUNTER_KEY = PrefKeys::counterUnlockIndex(); // "CINDEX"
     int counterUnlockIndex = 0; // the last counter that counts as open; starts from the scene every run
     engine::Ref<engine::SceneObject> Client; // the customer template

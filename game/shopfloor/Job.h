@@ -15,11 +15,11 @@ class NPCAIClient;
 
 class Job {
 public:
-    std::string jobName;                       // a label for the log: "misc-" + the local time of posting
-    engine::Ref<NPCAIClient> client;           // who posted it; the clerks do not read it
-    engine::Vec3 HandlePosition{0.0f};         // kept for the content editors, never read
-    engine::Ref<engine::SceneObject> JobItem;  // raw metal or a broken sword; none for a potion customer
-    engine::Ref<Counter> counter;              // where the customer waits
+    std::string jobName;                      // a label for the log: "misc-" + the local time of posting
+    engine::Ref<NPCAIClient> client;          // who posted it; the clerks do not read it
+    engine::Vec3 HandlePosition{0.0f};        // kept for the content editors, never read
+    engine::Ref<engine::SceneObject> JobItem; // raw metal or a broken sword; none for a potion customer
+    engine::Ref<Counter> counter;             // where the customer waits
 };
 
 } // namespace game

@@ -49,8 +49,9 @@ void NPCAIClient::StartFollowing(Counter& c, bool _willTakePotent) {
     if (willTakePotent) {
         shelf->RegisterIntoQueue(*this);
         if (cashinHand) scene().destroy(*cashinHand);
-        GoTo(shelf->getStandingPosition(*this), engine::kForward,
-             [this] { invokeRepeating("checkIfStandingFirstInPotent", kShelfCheckInterval, kShelfCheckInterval); });
+        GoTo(shelf->getStandingPosition(*this), engine::kForward, [this] {
+            invokeRepeating("checkIfStandingFirstInPotent", kShelfCheckInterval, kShelfCheckInterval);
+        });
     } else {
         // Every customer comes in along the line x = 0, three steps in from where it appeared.
         const float z = node().position().z;
@@ -80,7 +81,8 @@ void NPCAIClient::takeItemInHand(bool brokenAllowed) {
     cashinHand = scene().spawn(*tmpl, hand, false);
 }
 
-void NPCAIClient::GoTo(engine::Vec3 destination, engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
+void NPCAIClient::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
+                       std::function<void()> OnReachedCallback) {
     if (agent) agent->setDestination(destination);
     if (co) stopRoutine(co);
     co = startRoutine(TrackDistance(lookDir, std::move(OnReachedCallback)));
@@ -137,10 +139,13 @@ void NPCAIClient::checkIfStandingFirstInPotent() {
         checkifStandindingFirst();
         return;
     }
-    scene().tweens().moveLocal(potion->node(), engine::Vec3(0.0f), kPotionIntoHand).onComplete(*this, [this, potion] {
-        cashinHand = potion;
-        checkifStandindingFirst();
-    });
+    scene()
+        .tweens()
+        .moveLocal(potion->node(), engine::Vec3(0.0f), kPotionIntoHand)
+        .onComplete(*this, [this, potion] {
+            cashinHand = potion;
+            checkifStandindingFirst();
+        });
 }
 
 void NPCAIClient::GetPotentPosition() {
@@ -157,9 +162,10 @@ void NPCAIClient::UpdateifStanding() {
     }
     standing = true;
     // Up and down take the whole interval, so a customer who stands bounces without a pause.
-    scene().tweens().scaleY(node(), kBounceHeight * node().localScale().y, kBounceHalf).onComplete(*this, [this] {
-        scene().tweens().scaleLocal(node(), OgScale, kBounceHalf);
-    });
+    scene()
+        .tweens()
+        .scaleY(node(), kBounceHeight * node().localScale().y, kBounceHalf)
+        .onComplete(*this, [this] { scene().tweens().scaleLocal(node(), OgScale, kBounceHalf); });
 }
 
 void NPCAIClient::GetObject(engine::SceneObject* go) {
@@ -189,7 +195,9 @@ void NPCAIClient::MakeDirectExit() {
     walkOut();
 }
 
-void NPCAIClient::walkOut() { GoTo(SpawnPos, engine::kForward, [this] { leave(); }); }
+void NPCAIClient::walkOut() {
+    GoTo(SpawnPos, engine::kForward, [this] { leave(); });
+}
 
 void NPCAIClient::leave() {
     // The replacement comes only once this customer is out, so a counter never holds more than its share.

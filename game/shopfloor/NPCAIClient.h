@@ -32,10 +32,10 @@ public:
     engine::Ref<engine::Node> lookAtCam;
     engine::Vec3 initialPosition{0.0f};
     engine::Ref<Counter> currentCounter;
-    engine::Vec3 SpawnPos{0.0f}; // where it stood on its first frame; it leaves from there
+    engine::Vec3 SpawnPos{0.0f};                  // where it stood on its first frame; it leaves from there
     engine::Ref<engine::SceneObject> rawItem;     // template
     engine::Ref<engine::SceneObject> brokenSword; // template
-    engine::Vec3 heightOffset{0.0f}; // the node may sit above the ground point its agent steers
+    engine::Vec3 heightOffset{0.0f};              // the node may sit above the ground point its agent steers
     std::vector<engine::Ref<engine::SceneObject>> Models;
     bool willTakePotent = false;
     bool standing = false;

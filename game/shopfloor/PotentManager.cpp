@@ -9,9 +9,13 @@ namespace game {
 
 ENGINE_DEFINE_COMPONENT(PotentManager)
 
-void PotentManager::onCreate() { instance.reset(this); }
+void PotentManager::onCreate() {
+    instance.reset(this);
+}
 
-void PotentManager::onStart() { Refill(); }
+void PotentManager::onStart() {
+    Refill();
+}
 
 void PotentManager::Refill() {
     if (!Potent) return;
@@ -35,7 +39,9 @@ engine::Vec3 PotentManager::getStandingPosition(const NPCAIClient& c) const {
     return front + engine::Vec3(1.0f, 0.0f, 0.0f) * (distanc_Queue * static_cast<float>(index + 1));
 }
 
-bool PotentManager::isFirst(const NPCAIClient& c) const { return indexOf(c) == 0; }
+bool PotentManager::isFirst(const NPCAIClient& c) const {
+    return indexOf(c) == 0;
+}
 
 engine::Ref<engine::SceneObject> PotentManager::GetPotent(NPCAIClient& c) {
     if (const int index = indexOf(c); index >= 0) clients.erase(clients.begin() + index);

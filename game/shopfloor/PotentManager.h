@@ -15,7 +15,7 @@ class NPCAIClient;
 class PotentManager : public engine::Component {
     ENGINE_COMPONENT(PotentManager)
 public:
-    engine::Ref<engine::SceneObject> Potent;               // template of a potion
+    engine::Ref<engine::SceneObject> Potent;                // template of a potion
     std::vector<engine::Ref<engine::SceneObject>> position; // the shelf places
     static inline engine::Ref<PotentManager> instance;
     engine::Ref<engine::Node> standingPos;

@@ -20,7 +20,9 @@ void Anvil::onStart() {
     if (Hammer) _HammerAnim.reset(Hammer->getComponent<engine::Animator>());
 }
 
-engine::Vec3 Anvil::sliderOffset() const { return kSliderOffset; }
+engine::Vec3 Anvil::sliderOffset() const {
+    return kSliderOffset;
+}
 
 void Anvil::GiveItem(engine::SceneObject* obj) {
     if (!obj) return;

@@ -25,7 +25,9 @@ void CastingMachine::onStart() {
     setShown(HeatParticleBasket, false);
 }
 
-engine::Vec3 CastingMachine::sliderOffset() const { return kSliderOffset; }
+engine::Vec3 CastingMachine::sliderOffset() const {
+    return kSliderOffset;
+}
 
 void CastingMachine::GiveItem(engine::SceneObject* obj) {
     if (!obj) return;
@@ -54,7 +56,9 @@ void CastingMachine::finishWork() {
     stopAndHandBackLater(sword);
 }
 
-void CastingMachine::GiveBack(engine::SceneObject* sword) { handBack(sword, false); }
+void CastingMachine::GiveBack(engine::SceneObject* sword) {
+    handBack(sword, false);
+}
 
 void CastingMachine::reflect(engine::Reflect<CastingMachine>& r) {
     reflectStation(r);

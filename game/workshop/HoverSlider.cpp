@@ -12,13 +12,16 @@ void HoverSlider::spawnUnderHover(engine::Scene& scene, const engine::Ref<engine
     if (!prefab || !hover) return;
     engine::SceneObject& copy = scene.spawn(*prefab, hover->node());
     slider.reset(&copy.node());
-    if (copy.node().childCount() > 0) fill.reset(copy.node().child(0)->object().getComponent<engine::Image>());
+    if (copy.node().childCount() > 0)
+        fill.reset(copy.node().child(0)->object().getComponent<engine::Image>());
 }
 
-void HoverSlider::place(const engine::Ref<engine::Node>& slider, const engine::Camera* camera, engine::Vec3 world) {
+void HoverSlider::place(const engine::Ref<engine::Node>& slider, const engine::Camera* camera,
+                        engine::Vec3 world) {
     if (!slider || !camera) return;
     const engine::Vec3 screen = camera->worldToScreen(world);
-    if (auto* rect = slider->object().getComponent<engine::UiRect>()) rect->setScreenPosition({screen.x, screen.y});
+    if (auto* rect = slider->object().getComponent<engine::UiRect>())
+        rect->setScreenPosition({screen.x, screen.y});
 }
 
 void HoverSlider::show(const engine::Ref<engine::Node>& slider, bool shown) {

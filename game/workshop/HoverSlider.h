@@ -21,7 +21,8 @@ public:
     static void spawnUnderHover(engine::Scene& scene, const engine::Ref<engine::SceneObject>& prefab,
                                 engine::Ref<engine::Node>& slider, engine::Ref<engine::Image>& fill);
     // Moves the slider's rect onto the screen projection of `world`.
-    static void place(const engine::Ref<engine::Node>& slider, const engine::Camera* camera, engine::Vec3 world);
+    static void place(const engine::Ref<engine::Node>& slider, const engine::Camera* camera,
+                      engine::Vec3 world);
     static void show(const engine::Ref<engine::Node>& slider, bool shown);
     static void setFill(const engine::Ref<engine::Image>& fill, float amount);
 };

@@ -42,8 +42,7 @@ engine::Vec3 servePoint(const Counter& counter) {
     return spot.position() + kServeOffset;
 }
 
-template <class Station>
-engine::Vec3 standingPoint(const Station& station) {
+template <class Station> engine::Vec3 standingPoint(const Station& station) {
     return (station.StandingPos ? *station.StandingPos : station.node()).position();
 }
 
@@ -134,7 +133,9 @@ void NPCAIclerk::UpdateStatus() {
     }
 }
 
-bool NPCAIclerk::CheckifIHaveItems() const { return SwordInHand.exists(); }
+bool NPCAIclerk::CheckifIHaveItems() const {
+    return SwordInHand.exists();
+}
 
 void NPCAIclerk::GoMakeSword() {
     if (CalledToMakeSword) return;
@@ -193,7 +194,8 @@ void NPCAIclerk::handOverSword() {
 
 // ---- walking ---------------------------------------------------------------------------------------------
 
-void NPCAIclerk::GoTo(engine::Vec3 destination, engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
+void NPCAIclerk::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
+                      std::function<void()> OnReachedCallback) {
     if (!agent) throw std::logic_error("clerk \"" + object().name() + "\" has no NavAgent to walk with");
     agent->setDestination(destination);
     startRoutine(TrackDistance(lookDir, std::move(OnReachedCallback)));
@@ -202,7 +204,9 @@ void NPCAIclerk::GoTo(engine::Vec3 destination, engine::Vec3 lookDir, std::funct
 engine::Routine NPCAIclerk::TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
     do {
         co_await engine::endOfFrame();
-    } while (!agent || engine::distanceSquared(agent->destination(), node().position()) > agent->getStoppingDistance() ||
+    } while (!agent ||
+             engine::distanceSquared(agent->destination(), node().position()) >
+                 agent->getStoppingDistance() ||
              engine::lengthSquared(agent->velocity()) != 0.0f);
     scene().log().write("<color=green> Reached </color>");
     node().setForward(lookDir);
@@ -261,17 +265,22 @@ void NPCAIclerk::placeSlider(engine::Vec3 offset) {
     HoverSlider::place(mySlider, cam ? cam.get() : scene().mainCamera(), node().position() + offset);
 }
 
-std::shared_ptr<Job> NPCAIclerk::GetCurrentJo() const { return currentJob; }
+std::shared_ptr<Job> NPCAIclerk::GetCurrentJo() const {
+    return currentJob;
+}
 
 // ---- leaving mid-job -------------------------------------------------------------------------------------
 
-void NPCAIclerk::onDestroy() { handJobBack(); }
+void NPCAIclerk::onDestroy() {
+    handJobBack();
+}
 
 // A clerk that goes mid-job puts its job back at the head of the list, so the next job poll serves the
 // customer still waiting at the counter. An item this clerk already took is lost with it (or left with a
 // station that will drop it), so the next clerk releases that customer instead of waiting for an item.
 void NPCAIclerk::handJobBack() {
-    if (CalledToMakeSword && CurrentTablePos && RawItemInHand && RawItemInHand->node().isDescendantOf(node())) {
+    if (CalledToMakeSword && CurrentTablePos && RawItemInHand &&
+        RawItemInHand->node().isDescendantOf(node())) {
         // Claimed a station but never handed it the item: nothing will ever come to free it.
         if (fixSword && CurrentTablePos->anvil && CurrentTablePos->anvil->currenClerk == this)
             CurrentTablePos->anvil->isCasting = false;

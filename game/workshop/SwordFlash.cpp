@@ -8,8 +8,8 @@ ENGINE_DEFINE_COMPONENT(SwordFlash)
 
 namespace {
 
-constexpr int kStageLooks = 5;    // entries 0..4 of `sw`
-constexpr int kFinishedLook = 5;  // entry 5 of `sw`
+constexpr int kStageLooks = 5;   // entries 0..4 of `sw`
+constexpr int kFinishedLook = 5; // entry 5 of `sw`
 
 // A look missing from the template is skipped: the repair still counts its stages.
 void showLook(const std::vector<engine::Ref<engine::Node>>& looks, int index, bool shown) {
@@ -37,7 +37,8 @@ void SwordFlash::AnimateMaterial() {
         p2->stop();
         p2->play();
     }
-    for (int look = 0; look < kStageLooks; ++look) showLook(sw, look, false);
+    for (int look = 0; look < kStageLooks; ++look)
+        showLook(sw, look, false);
     showLook(sw, kFinishedLook, true);
     setShown(s1, false);
     setShown(s2, false);

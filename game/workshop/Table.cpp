@@ -11,19 +11,19 @@ ENGINE_DEFINE_COMPONENT(Table)
 namespace {
 
 // A station that is busy, switched off (itself or under a hidden parent) or gone is not on offer.
-template <class Station>
-bool isFree(const engine::Ref<Station>& station) {
+template <class Station> bool isFree(const engine::Ref<Station>& station) {
     return station && !station->isCasting && station->object().activeInHierarchy();
 }
 
-template <class Station>
-void show(const engine::Ref<Station>& station) {
+template <class Station> void show(const engine::Ref<Station>& station) {
     if (station) station->object().setActive(true);
 }
 
 } // namespace
 
-void Table::onCreate() { instance.reset(this); }
+void Table::onCreate() {
+    instance.reset(this);
+}
 
 std::optional<TablePos> Table::GetTableFilledPos(bool castingmachine) const {
     for (const TablePos& pos : StandingPosition) {

@@ -17,7 +17,9 @@ engine::Ref<engine::Node> WorkStation::GetPosition(NPCAIclerk& clerk) {
     return StandingPos;
 }
 
-void WorkStation::onStart() { HoverSlider::spawnUnderHover(scene(), SliderPrefab, mySlider, sliderImg); }
+void WorkStation::onStart() {
+    HoverSlider::spawnUnderHover(scene(), SliderPrefab, mySlider, sliderImg);
+}
 
 void WorkStation::receive(engine::SceneObject& item, engine::Node* at) {
     item.node().setParent(at ? at : &node(), true);

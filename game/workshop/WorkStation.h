@@ -23,7 +23,7 @@ public:
     float currentTime = 0;
     engine::Ref<NPCAIclerk> currenClerk;
     engine::Ref<engine::Node> SwordPosition;
-    bool startTimer = false; // working
+    bool startTimer = false;                       // working
     engine::Ref<engine::SceneObject> SliderPrefab; // template of the progress slider
     engine::Ref<engine::Node> mySlider;
     engine::Ref<engine::Image> sliderImg;
@@ -38,8 +38,7 @@ public:
 
 protected:
     // The fields of every station, for the reflect of each kind.
-    template <class T>
-    static void reflectStation(engine::Reflect<T>& r) {
+    template <class T> static void reflectStation(engine::Reflect<T>& r) {
         r.field("StandingPos", &WorkStation::StandingPos)
             .field("Timer", &WorkStation::Timer)
             .field("SwordPosition", &WorkStation::SwordPosition)

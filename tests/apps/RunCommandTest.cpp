@@ -1,7 +1,7 @@
 // The runner's contracts: exit codes and messages, the report files, replay, continuing across runs, and
 // stopping on a signal without losing anything.
-#include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/CommandLine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,7 +22,7 @@ class RunCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("smithyard-run-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -66,7 +66,8 @@ TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << args.back();
         EXPECT_NE(std::get<UsageError>(parsed).message.find("Usage"), std::string::npos) << args.back();
     }
-    const char* good[] = {"smithyard", "run", "--minutes", "3", "--speed", "20", "--persona", "tapper", "--seed", "7"};
+    const char* good[] = {"smithyard", "run",       "--minutes", "3",      "--speed",
+                          "20",        "--persona", "tapper",    "--seed", "7"};
     auto parsed = CommandLine::parse(10, good);
     ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
     const RunOptions& o = std::get<RunOptions>(parsed);
@@ -81,7 +82,8 @@ TEST_F(RunCommandTest, ContentThatDoesNotLoadNamesItsPlace) {
     o.scene = dir / "bad.json";
     std::ofstream(o.scene) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
     EXPECT_EQ(run(o), kExitContent);
-    EXPECT_NE(err.str().find("objects[0].components[0].type: unknown component type \"Nope\""), std::string::npos)
+    EXPECT_NE(err.str().find("objects[0].components[0].type: unknown component type \"Nope\""),
+              std::string::npos)
         << err.str();
 }
 
@@ -113,10 +115,10 @@ TEST_F(RunCommandTest, TheSameSeedReplaysTheSameRunAndTheReportHasItsFiles) {
     EXPECT_EQ(timeline, read(dir / "b" / "timeline.csv"));
     EXPECT_EQ(std::count(timeline.begin(), timeline.end(), '\n'), 1 + 180);
     const auto summary = nlohmann::json::parse(read(dir / "a" / "summary.json"));
-    for (const char* key : {"simulated_seconds", "wall_seconds", "speed_ratio", "seed", "coins", "coins_earned",
-                            "coins_spent", "customers_served", "potion_customers", "swords_cast", "swords_repaired",
-                            "clerks", "cash_takers", "coin_multiplier", "counters_open", "purchases", "forger_levels",
-                            "unlocked"})
+    for (const char* key :
+         {"simulated_seconds", "wall_seconds", "speed_ratio", "seed", "coins", "coins_earned", "coins_spent",
+          "customers_served", "potion_customers", "swords_cast", "swords_repaired", "clerks", "cash_takers",
+          "coin_multiplier", "counters_open", "purchases", "forger_levels", "unlocked"})
         EXPECT_TRUE(summary.contains(key)) << key;
     EXPECT_GT(summary["customers_served"].get<int>(), 0);
     EXPECT_NE(read(dir / "a" / "chart.svg").find("<svg"), std::string::npos);
@@ -133,7 +135,8 @@ TEST_F(RunCommandTest, ASecondRunContinuesWhereTheFirstStopped) {
     o.reportDir = dir / "second";
     ASSERT_EQ(run(o), kExitOk) << err.str();
     const auto second = nlohmann::json::parse(read(dir / "second" / "summary.json"));
-    EXPECT_NEAR(second["coins"].get<double>(), first["coins"].get<double>(), first["coins"].get<double>() * 0.2 + 50);
+    EXPECT_NEAR(second["coins"].get<double>(), first["coins"].get<double>(),
+                first["coins"].get<double>() * 0.2 + 50);
     EXPECT_EQ(second["coin_multiplier"], first["coin_multiplier"]);
     EXPECT_EQ(second["forger_levels"], first["forger_levels"]);
     EXPECT_EQ(second["unlocked"], first["unlocked"]);

@@ -40,7 +40,8 @@ TEST_F(ShopContent, OpensOneCounterAndBringsItsCustomer) {
     auto scene = load();
     scene->run(5.0, 1.0f / 60);
     int open = 0;
-    for (game::Counter* c : scene->findAll<game::Counter>()) open += c->isActive ? 1 : 0;
+    for (game::Counter* c : scene->findAll<game::Counter>())
+        open += c->isActive ? 1 : 0;
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(lines->contains("SpawnCustomer"));
     ASSERT_TRUE(game::BankManager::instance);
@@ -54,7 +55,8 @@ TEST_F(ShopContent, AHiredClerkServesTheFirstCustomers) {
     auto* panel = scene->find("HUD/ShopPanel")->getComponent<game::UpdateManager>();
     panel->InstantiateClerk();
     scene->run(1.0, 1.0f / 60);
-    for (auto* crate : scene->findAll<game::BoxCrate>()) crate->onTap();
+    for (auto* crate : scene->findAll<game::BoxCrate>())
+        crate->onTap();
     scene->run(120.0, 1.0f / 60);
     EXPECT_GE(lines->count("Add Coin"), 2) << "customers served";
     EXPECT_GT(game::BankManager::instance->GetCurrentCoins(), 60.0f);

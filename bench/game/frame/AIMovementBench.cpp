@@ -24,9 +24,11 @@ void BM_ArrivalWatchPerFrame(benchmark::State& state) {
         movement.GoTo(engine::Vec3(static_cast<float>(i), 0, 50), engine::kForward, [] {});
     }
     scene.step(1.0f / 60);
-    for (auto _ : state) scene.step(1.0f / 60);
-    state.counters["ns_per_walker"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        scene.step(1.0f / 60);
+    state.counters["ns_per_walker"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ArrivalWatchPerFrame)->Arg(1000);
 

@@ -26,7 +26,9 @@ public:
         journal.push_back(label + ":update");
     }
     void onDestroy() override { journal.push_back(label + ":destroy"); }
-    void Ping() { journal.push_back(label + ":ping@" + std::to_string(static_cast<int>(time() * 100 + 0.5))); }
+    void Ping() {
+        journal.push_back(label + ":ping@" + std::to_string(static_cast<int>(time() * 100 + 0.5)));
+    }
     static void reflect(Reflect<Probe>& r) { r.field("label", &Probe::label).method("Ping", &Probe::Ping); }
 };
 ENGINE_DEFINE_COMPONENT(Probe)

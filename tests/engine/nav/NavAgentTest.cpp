@@ -1,7 +1,7 @@
 // The agent component in a scene: the arrival test the game makes at the end of each frame (squared
 // distance to the reported destination against the stopping distance, velocity exactly zero) completes.
-#include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ class NavAgentTest : public ::testing::TestWithParam<std::tuple<bool, float>> {}
 TEST_P(NavAgentTest, ArrivesAndRestsWithinItsStoppingDistance) {
     const auto [withMesh, stopping] = GetParam();
     Scene scene;
-    if (withMesh) scene.navigation().build({NavFloor{-10, -10, 10, 10}}, {NavObstacle{Vec3(0, 0.5f, 0), Vec3(1)}});
+    if (withMesh)
+        scene.navigation().build({NavFloor{-10, -10, 10, 10}}, {NavObstacle{Vec3(0, 0.5f, 0), Vec3(1)}});
     SceneObject& o = scene.createObject("walker");
     o.node().setPosition(Vec3(-5, 0, -5));
     NavAgent& agent = o.addComponent<NavAgent>();

@@ -36,7 +36,7 @@ const Backend kBackends[] = {
 };
 
 class StoreUnderTest {
-  public:
+public:
     explicit StoreUnderTest(const Backend& backend) : backend_(backend) { store_ = open(); }
 
     KeyValueStore& operator*() { return *store_; }
@@ -49,7 +49,7 @@ class StoreUnderTest {
         store_ = open();
     }
 
-  private:
+private:
     std::unique_ptr<KeyValueStore> open() const {
         if (backend_.onDisk) return std::make_unique<SqliteStore>(folder_ / "save.sqlite");
         return std::make_unique<MemoryStore>();

@@ -63,7 +63,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 }
 
 class SqliteStoreTest : public ::testing::Test {
-  protected:
+protected:
     test::TempFolder folder;
     fs::path file = folder / "save.sqlite";
 };
@@ -235,7 +235,7 @@ const RefusedCase kRefusedCases[] = {
 };
 
 class SqliteStoreRefuses : public ::testing::TestWithParam<RefusedCase> {
-  protected:
+protected:
     test::TempFolder folder;
     fs::path file = folder / "save.sqlite";
 };

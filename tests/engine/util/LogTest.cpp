@@ -23,7 +23,7 @@ std::vector<std::string> readLines(const std::filesystem::path& path) {
 }
 
 class LogFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ =
             std::filesystem::temp_directory_path() /

@@ -1,6 +1,6 @@
 // The cash taker takes bills into its stack and walks them over to the stand that the bank chooses.
-#include "CashTestScene.h"
 #include "game/cash/BankClerk.h"
+#include "CashTestScene.h"
 
 #include <glm/gtx/norm.hpp>
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ protected:
         seat->setPosition(Vec3(0, 0, -2));
         seat->setForward(Vec3(0, 0, 1));
         scene.step(kDt);
-        for (auto& p : carried->money) p->object().setActive(false);
+        for (auto& p : carried->money)
+            p->object().setActive(false);
     }
 
     game::MoneyStand& addStand(const std::string& name, Vec3 where) {
@@ -41,7 +42,8 @@ protected:
         const Pieces pieces = makePieces(scene, customer.node(), bills);
         bool done = false;
         clerk->AddCash(pieces, bills, amount, time, false, [&] { done = true; });
-        ASSERT_TRUE(stepUntil(scene, [&] { return done; }, 3));
+        ASSERT_TRUE(stepUntil(
+            scene, [&] { return done; }, 3));
         scene.step(kDt);
     }
 
@@ -60,7 +62,8 @@ TEST_F(BankClerkTest, AddCashHoldsTheAmountAtOnceAndReportsTheThirdBillLanding) 
     double doneAt = -1;
     clerk->AddCash(pieces, 3, 30, 1, false, [&] { doneAt = scene.time() - start; });
     EXPECT_FLOAT_EQ(clerk->heldCash, 30);
-    ASSERT_TRUE(stepUntil(scene, [&] { return doneAt >= 0; }, 3));
+    ASSERT_TRUE(stepUntil(
+        scene, [&] { return doneAt >= 0; }, 3));
     EXPECT_NEAR(doneAt, 1.1, kDt + 1e-6);
     scene.step(kDt);
     EXPECT_EQ(carried->StackSize, 3);
@@ -81,13 +84,14 @@ TEST_F(BankClerkTest, AHandOverWalksToTheChosenStandCreditsHeldCashAndReturnsToT
     ASSERT_TRUE(stepUntil(scene, [&] {
         if (fromPointAtFill < 0 && sink->contains("Called:3"))
             fromPointAtFill = glm::distance(clerk->node().position(), far.Position()->position());
-        if (far.CashAmount > 0 && cashWhenBack < 0 && glm::distance(clerk->node().position(), seat->position()) < 0.5f)
+        if (far.CashAmount > 0 && cashWhenBack < 0 &&
+            glm::distance(clerk->node().position(), seat->position()) < 0.5f)
             cashWhenBack = far.CashAmount;
         return !clerk->IsDepositing;
     }));
     EXPECT_GE(fromPointAtFill, 0.0f);
-    EXPECT_LT(fromPointAtFill, 0.5f); // the bills leave once the cash taker stands at the stand
-    EXPECT_FLOAT_EQ(cashWhenBack, 30); // every bill landed before the walk back ended
+    EXPECT_LT(fromPointAtFill, 0.5f);    // the bills leave once the cash taker stands at the stand
+    EXPECT_FLOAT_EQ(cashWhenBack, 30);   // every bill landed before the walk back ended
     EXPECT_FLOAT_EQ(far.CashAmount, 30); // 10 + 10 + 10
     EXPECT_FLOAT_EQ(near.CashAmount, 0);
     EXPECT_FLOAT_EQ(bank.balance(), 80);
@@ -99,7 +103,8 @@ TEST_F(BankClerkTest, AHandOverWalksToTheChosenStandCreditsHeldCashAndReturnsToT
     EXPECT_NEAR(glm::distance(clerk->node().forward(), Vec3(0, 0, 1)), 0.0f, 1e-5f);
     // The carried stack is put back where it was; its bills stay hidden and it still counts three.
     EXPECT_EQ(carried->node().localPosition(), stackHome);
-    for (size_t i = 0; i < carried->money.size(); ++i) EXPECT_EQ(carried->money[i]->localPosition(), carried->pos[i]);
+    for (size_t i = 0; i < carried->money.size(); ++i)
+        EXPECT_EQ(carried->money[i]->localPosition(), carried->pos[i]);
     EXPECT_EQ(shownCount(carried->money), 0);
     EXPECT_EQ(carried->StackSize, 3);
     EXPECT_FLOAT_EQ(clerk->heldCash, 30);

@@ -22,8 +22,7 @@ inline constexpr float kDt = 0.01f;
 using Pieces = std::vector<engine::Ref<engine::Node>>;
 
 // Adds components inside one batch so their creation hooks see every field set by `setUp`.
-template <class T, class F>
-T& addCreated(engine::Scene& scene, engine::SceneObject& object, F setUp) {
+template <class T, class F> T& addCreated(engine::Scene& scene, engine::SceneObject& object, F setUp) {
     scene.beginBatch();
     T& component = object.addComponent<T>();
     setUp(component);
@@ -50,8 +49,8 @@ struct Bank {
 };
 
 // `count` shown bill pieces under `parent`, a unit apart along x from `first`.
-inline Pieces makePieces(engine::Scene& scene, engine::Node& parent, int count, engine::Vec3 first = engine::Vec3(0.0f),
-                         const std::string& prefix = "bill") {
+inline Pieces makePieces(engine::Scene& scene, engine::Node& parent, int count,
+                         engine::Vec3 first = engine::Vec3(0.0f), const std::string& prefix = "bill") {
     Pieces pieces;
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& piece = scene.createObject(prefix + std::to_string(i), &parent);
@@ -71,7 +70,8 @@ inline game::MoneyStack& makeStack(engine::Scene& scene, const std::string& name
 }
 
 // A stand at `where` with hidden slots one unit apart along z, and its interaction point a unit before it.
-inline game::MoneyStand& makeStand(engine::Scene& scene, const std::string& name, int slots, engine::Vec3 where) {
+inline game::MoneyStand& makeStand(engine::Scene& scene, const std::string& name, int slots,
+                                   engine::Vec3 where) {
     engine::SceneObject& object = scene.createObject(name);
     object.node().setPosition(where);
     Pieces slotNodes;
@@ -105,17 +105,19 @@ inline game::AIMovement& makeWalker(engine::Scene& scene, engine::SceneObject& o
     return movement;
 }
 
-inline bool shown(const engine::Ref<engine::Node>& node) { return node->object().activeSelf(); }
+inline bool shown(const engine::Ref<engine::Node>& node) {
+    return node->object().activeSelf();
+}
 
 inline int shownCount(const Pieces& pieces) {
     int n = 0;
-    for (const auto& p : pieces) n += shown(p) ? 1 : 0;
+    for (const auto& p : pieces)
+        n += shown(p) ? 1 : 0;
     return n;
 }
 
 // Steps until `done` holds or `seconds` have passed; true if it held.
-template <class F>
-bool stepUntil(engine::Scene& scene, F done, double seconds = 30) {
+template <class F> bool stepUntil(engine::Scene& scene, F done, double seconds = 30) {
     const double end = scene.time() + seconds;
     while (!done()) {
         if (scene.time() >= end) return false;

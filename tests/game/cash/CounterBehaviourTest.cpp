@@ -1,8 +1,8 @@
 // One teller transaction: it waits for both seats and both table raises, lasts at least the cash taker's
 // process time, credits the customer's money once and sends the customer off.
+#include "game/cash/CounterBehaviour.h"
 #include "CashTestScene.h"
 #include "game/cash/BankClerk.h"
-#include "game/cash/CounterBehaviour.h"
 #include "game/cash/Customer.h"
 
 #include <glm/gtx/norm.hpp>
@@ -22,16 +22,19 @@ protected:
         engine::SceneObject& visitor = scene.createObject("Visitor");
         visitor.node().setPosition(Vec3(0, 0, 2));
         bills = &makeStack(scene, "Bills", 4, Vec3(0, 1, 0), &visitor.node());
-        customer = &addCreated<game::Customer>(scene, visitor, [&](game::Customer& c) { c.moneyStack.reset(bills); });
+        customer = &addCreated<game::Customer>(scene, visitor,
+                                               [&](game::Customer& c) { c.moneyStack.reset(bills); });
         scene.step(kDt);
-        customer->Initialize(game::VisitPurpose::DEPOSIT, 40, 40, [&](game::Customer& c) { exits.push_back(&c); });
+        customer->Initialize(game::VisitPurpose::DEPOSIT, 40, 40,
+                             [&](game::Customer& c) { exits.push_back(&c); });
         counter->Initialize(0.5f);
     }
 
     game::BankClerk* makeClerk(const std::string& name) {
         engine::SceneObject& body = scene.createObject(name);
         game::MoneyStack& stack = makeStack(scene, name + "Stack", 4, Vec3(0, 1, -1), &body.node());
-        return &addCreated<game::BankClerk>(scene, body, [&](game::BankClerk& c) { c.moneyStack.reset(&stack); });
+        return &addCreated<game::BankClerk>(scene, body,
+                                            [&](game::BankClerk& c) { c.moneyStack.reset(&stack); });
     }
 
     void seatBoth() {
@@ -75,14 +78,16 @@ TEST_F(CounterBehaviourTest, NothingMovesUntilBothAreSeatedAndTheTableIsRaisedTw
     EXPECT_EQ(shownCount(bills->money), 4);
 
     raiseTable();
-    ASSERT_TRUE(stepUntil(scene, [&] { return counter->IsAvailable; }, 5));
+    ASSERT_TRUE(stepUntil(
+        scene, [&] { return counter->IsAvailable; }, 5));
     EXPECT_FLOAT_EQ(bank.balance(), 40);
     EXPECT_EQ(exits, (std::vector<game::Customer*>{customer}));
     EXPECT_EQ(shownCount(bills->money), 0);
     EXPECT_EQ(shownCount(clerk->moneyStack->money), 4);
     EXPECT_FLOAT_EQ(clerk->heldCash, 40);
     // The customer's stack is put back where it was once its bills had flown.
-    for (size_t i = 0; i < bills->money.size(); ++i) EXPECT_EQ(bills->money[i]->localPosition(), bills->pos[i]);
+    for (size_t i = 0; i < bills->money.size(); ++i)
+        EXPECT_EQ(bills->money[i]->localPosition(), bills->pos[i]);
     scene.run(5, kDt);
     EXPECT_FLOAT_EQ(bank.balance(), 40);
     EXPECT_EQ(exits.size(), 1u);
@@ -106,7 +111,8 @@ TEST_F(CounterBehaviourTest, TheTransactionLastsAtLeastTheProcessTime) {
         const double start = scene.time();
         const float before = bank.balance();
         counter->OnCashOnTable();
-        ASSERT_TRUE(stepUntil(scene, [&] { return bank.balance() > before; }, 5));
+        ASSERT_TRUE(stepUntil(
+            scene, [&] { return bank.balance() > before; }, 5));
         EXPECT_NEAR(scene.time() - start, c.creditedAt, 2 * kDt);
         scene.step(kDt);
     }
@@ -119,7 +125,8 @@ TEST_F(CounterBehaviourTest, AfterTheCustomerLeavesTheCounterWaitsForTheCurrentC
     second->IsDepositing = true;
     raiseTable();
     raiseTable();
-    ASSERT_TRUE(stepUntil(scene, [&] { return bank.balance() > 0; }, 5));
+    ASSERT_TRUE(stepUntil(
+        scene, [&] { return bank.balance() > 0; }, 5));
     EXPECT_FALSE(counter->HasCustomer);
     EXPECT_FALSE(counter->cashTransfered);
     EXPECT_FALSE(counter->seatedCustomer.exists());

@@ -1,8 +1,8 @@
 // The teller line: spots a fixed step apart, the head handed to an available counter when someone joins.
+#include "game/cash/CustomerQueue.h"
 #include "CashTestScene.h"
 #include "game/cash/CounterBehaviour.h"
 #include "game/cash/Customer.h"
-#include "game/cash/CustomerQueue.h"
 
 #include <glm/gtx/norm.hpp>
 #include <gtest/gtest.h>
@@ -63,7 +63,8 @@ TEST_F(CustomerQueueTest, SpotsStepBackFromTheHeadAndEveryoneFacesAlongIt) {
     scene.run(6, kDt);
     EXPECT_TRUE(standsAt(a, 0));
     EXPECT_TRUE(standsAt(b, 1));
-    for (game::Customer* c : {&a, &b}) EXPECT_NEAR(glm::distance(c->node().forward(), Vec3(0, 0, 1)), 0.0f, 1e-5f);
+    for (game::Customer* c : {&a, &b})
+        EXPECT_NEAR(glm::distance(c->node().forward(), Vec3(0, 0, 1)), 0.0f, 1e-5f);
     EXPECT_EQ(sink->count("Queued"), 2u);
 }
 
@@ -76,7 +77,8 @@ TEST_F(CustomerQueueTest, TheFirstToJoinAnAvailableCounterIsHandedOverAtOnce) {
     EXPECT_FALSE(counter->IsAvailable);
     EXPECT_EQ(queue->queued, 0);
     EXPECT_TRUE(queue->HasSpace());
-    ASSERT_TRUE(stepUntil(scene, [&] { return sink->contains("Queued"); }, 6));
+    ASSERT_TRUE(stepUntil(
+        scene, [&] { return sink->contains("Queued"); }, 6));
     EXPECT_TRUE(standsAt(a, 0));
 }
 

@@ -52,10 +52,12 @@ TEST_F(MoneyStackTest, FillAmountShowsTheFlooredShareAndHidesNothing) {
         SCOPED_TRACE(std::to_string(c.amount) + " of " + std::to_string(c.max));
         game::MoneyStack& stack = makeStack(scene, "Stack", 6);
         scene.step(kDt);
-        for (auto& p : stack.money) p->object().setActive(false);
+        for (auto& p : stack.money)
+            p->object().setActive(false);
         stack.FillAmount(c.amount, c.max);
         EXPECT_EQ(stack.StackSize, c.count);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(shown(stack.money[static_cast<size_t>(i)]), i < c.count) << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(shown(stack.money[static_cast<size_t>(i)]), i < c.count) << i;
         stack.FillAmount(c.amount / 4, c.max);
         EXPECT_EQ(shownCount(stack.money), c.count);
         scene.destroy(stack.object());
@@ -86,11 +88,13 @@ TEST(MoneyStackFill, BillsFlownInShowTheStacksOwnPiecesAndCreditOnlyWhenAsked) {
         engine::SceneObject& from = local.createObject("From");
         const Pieces flying = makePieces(local, from.node(), c.sources);
         local.step(kDt);
-        for (auto& p : into.money) p->object().setActive(false);
+        for (auto& p : into.money)
+            p->object().setActive(false);
         int done = 0;
         into.startRoutine(into.FillMoney(flying, c.asked, c.amount, 0.2f, c.addToTotal, [&] { ++done; }));
         const int landed = std::min({c.asked, c.sources, c.ownPieces});
-        stepUntil(local, [&] { return done > 0; }, 3);
+        stepUntil(
+            local, [&] { return done > 0; }, 3);
         local.step(kDt);
         EXPECT_EQ(done, 1);
         EXPECT_EQ(into.StackSize, landed);
@@ -98,7 +102,8 @@ TEST(MoneyStackFill, BillsFlownInShowTheStacksOwnPiecesAndCreditOnlyWhenAsked) {
         EXPECT_EQ(shownCount(into.money), landed);
         EXPECT_EQ(shownCount(flying), c.sources - landed);
         for (int i = 0; i < landed; ++i)
-            EXPECT_LT(glm::distance(flying[static_cast<size_t>(i)]->position(), into.money[static_cast<size_t>(i)]->position()),
+            EXPECT_LT(glm::distance(flying[static_cast<size_t>(i)]->position(),
+                                    into.money[static_cast<size_t>(i)]->position()),
                       1e-4f);
     }
 }
@@ -116,12 +121,16 @@ TEST_F(MoneyStackTest, MoveToWaitsItsDelayThenTakesFlySpeedOnTheSmoothCurve) {
         const double start = scene.time();
         double doneAt = -1;
         stack.MoveTo(Vec3(0, 0, 10), c.time, [&] { doneAt = scene.time() - start; });
-        auto runTo = [&](double t) { stepUntil(scene, [&] { return scene.time() - start >= t - 1e-6; }, 5); };
+        auto runTo = [&](double t) {
+            stepUntil(
+                scene, [&] { return scene.time() - start >= t - 1e-6; }, 5);
+        };
         runTo(c.delay - 0.02);
         EXPECT_EQ(stack.node().position(), Vec3(0.0f));
         runTo(c.delay + 0.5); // a quarter of the way in time: 3t² − 2t³ = 0.15625
         EXPECT_NEAR(stack.node().position().z, 1.5625f, 0.05f);
-        stepUntil(scene, [&] { return doneAt >= 0; }, 5);
+        stepUntil(
+            scene, [&] { return doneAt >= 0; }, 5);
         EXPECT_NEAR(doneAt, c.delay + 2, kDt + 1e-6);
         EXPECT_LT(glm::distance(stack.node().position(), Vec3(0, 0, 10)), 1e-4f);
         scene.destroy(stack.object());

@@ -27,10 +27,10 @@ protected:
 
 struct HandOver {
     const char* name;
-    int pieces;      // asked to fly
-    int existing;    // pieces in the source list
+    int pieces;   // asked to fly
+    int existing; // pieces in the source list
     float amount;
-    float balance;   // after the per-landing rounding of the balance
+    float balance; // after the per-landing rounding of the balance
     bool slotShown;
 };
 
@@ -58,7 +58,8 @@ TEST(MoneyStandHandOver, CreditsItsAmountExactlyOnceAndAdvancesTheStand) {
             creditedWhenDone = stand.CashAmount;
         });
         EXPECT_TRUE(log->contains("Called:" + std::to_string(c.pieces)));
-        stepUntil(local, [&] { return done > 0; }, 3);
+        stepUntil(
+            local, [&] { return done > 0; }, 3);
         local.run(1.0, kDt);
         EXPECT_EQ(done, 1);
         EXPECT_FLOAT_EQ(creditedWhenDone, c.amount);
@@ -95,10 +96,12 @@ TEST_F(MoneyStandTest, SlotsFillInTurnAndTheLastWrapsToTheFirstForGood) {
         const Pieces pieces = carried(2);
         bool done = false;
         stand.FillMoney(pieces, 2, 2, 0.5f, [&] { done = true; });
-        ASSERT_TRUE(stepUntil(scene, [&] { return done; }, 2));
+        ASSERT_TRUE(stepUntil(
+            scene, [&] { return done; }, 2));
         scene.step(kDt);
         const Vec3 slot = stand.stacks[static_cast<size_t>(s.slotAimedAt)]->position();
-        for (const auto& p : pieces) EXPECT_LT(glm::distance(p->position(), slot), 1e-4f);
+        for (const auto& p : pieces)
+            EXPECT_LT(glm::distance(p->position(), slot), 1e-4f);
         EXPECT_TRUE(shown(stand.stacks[static_cast<size_t>(s.slotAimedAt)]));
         EXPECT_EQ(stand.StackSize, s.sizeAfter);
         EXPECT_EQ(stand.StackMax, s.maxAfter);
@@ -116,7 +119,10 @@ TEST_F(MoneyStandTest, ANegativeTimeFliesForFlySpeedOnTheEaseInCurveOneAfterAnot
     double doneAt = -1;
     stand.FillMoney(pieces, 4, 10, -1, [&] { doneAt = scene.time() - start; });
 
-    auto runTo = [&](double t) { stepUntil(scene, [&] { return scene.time() - start >= t - 1e-6; }, 2); };
+    auto runTo = [&](double t) {
+        stepUntil(
+            scene, [&] { return scene.time() - start >= t - 1e-6; }, 2);
+    };
     runTo(0.5);
     // Halfway through its flight the first piece has come 2t² − t³ = 0.375 of the way.
     EXPECT_NEAR(glm::distance(pieces[0]->position(), from) / glm::distance(slot, from), 0.375f, 0.02f);
@@ -125,7 +131,8 @@ TEST_F(MoneyStandTest, ANegativeTimeFliesForFlySpeedOnTheEaseInCurveOneAfterAnot
     runTo(1.02);
     EXPECT_FALSE(shown(pieces[0]));
     EXPECT_TRUE(shown(pieces[1]));
-    ASSERT_TRUE(stepUntil(scene, [&] { return doneAt >= 0; }, 1));
+    ASSERT_TRUE(stepUntil(
+        scene, [&] { return doneAt >= 0; }, 1));
     // The last piece leaves (4 − 1) × 0.05 s after the first and flies as long.
     EXPECT_NEAR(doneAt, 1.15, kDt + 1e-6);
 }

@@ -1,8 +1,8 @@
 // The teller customers' pool: made once, handed out with rising tokens, walked back and parked again.
+#include "game/cash/NPCManager.h"
 #include "CashTestScene.h"
 #include "engine/core/ContentError.h"
 #include "game/cash/Customer.h"
-#include "game/cash/NPCManager.h"
 
 #include <glm/gtx/norm.hpp>
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ protected:
         engine::SceneObject& short_ = customerTemplate(scene, "Teller/Short");
         engine::SceneObject& object = scene.createObject("Pool");
         pool = &addCreated<game::NPCManager>(scene, object, [&](game::NPCManager& m) {
-            m.customerPrefabs = {engine::Ref<engine::SceneObject>(tall), engine::Ref<engine::SceneObject>(short_)};
+            m.customerPrefabs = {engine::Ref<engine::SceneObject>(tall),
+                                 engine::Ref<engine::SceneObject>(short_)};
             m.startPos.reset(startPos);
             m.poolSize = 3;
             m.customerSpawnInterval = engine::Vec2(0.5f, 1.0f);
@@ -51,7 +52,8 @@ protected:
 
     size_t customersInScene() const {
         size_t n = 0;
-        for (auto* root : scene.roots()) n += root->getComponentsInChildren<game::Customer>(true).size();
+        for (auto* root : scene.roots())
+            n += root->getComponentsInChildren<game::Customer>(true).size();
         return n;
     }
 
@@ -96,9 +98,11 @@ TEST_F(NPCManagerTest, TokensFollowTheOrderOfTakingAndAnEmptyPoolGivesNone) {
     // One served customer walks back, is parked in the first empty entry and comes out with a new token.
     game::Customer& back = *out[1];
     back.node().setPosition(Vec3(-4, 0, 0));
-    back.Initialize(game::VisitPurpose::DEPOSIT, 12, 20, [this](game::Customer& c) { pool->ReturnCustomerToPool(c); });
+    back.Initialize(game::VisitPurpose::DEPOSIT, 12, 20,
+                    [this](game::Customer& c) { pool->ReturnCustomerToPool(c); });
     back.Exit();
-    ASSERT_TRUE(stepUntil(scene, [&] { return !back.object().activeSelf(); }, 5));
+    ASSERT_TRUE(stepUntil(
+        scene, [&] { return !back.object().activeSelf(); }, 5));
     EXPECT_TRUE(back.ExitAction.empty());
     EXPECT_EQ(back.node().parent(), &pool->node());
     EXPECT_LT(glm::distance(back.node().position(), startPos->position()), 0.5f);
@@ -111,13 +115,16 @@ TEST_F(NPCManagerTest, TokensFollowTheOrderOfTakingAndAnEmptyPoolGivesNone) {
 
 TEST_F(NPCManagerTest, ACustomerReturnedToAFullPoolIsAppendedPastItsSize) {
     const auto extra = engine::Ref<game::Customer>(
-        scene.spawn(*scene.templateAt("Teller/Tall"), Vec3(-3, 0, 0), engine::identityRotation()).getComponent<game::Customer>());
+        scene.spawn(*scene.templateAt("Teller/Tall"), Vec3(-3, 0, 0), engine::identityRotation())
+            .getComponent<game::Customer>());
     scene.step(kDt);
     pool->ReturnCustomerToPool(*extra);
-    ASSERT_TRUE(stepUntil(scene, [&] { return !extra->object().activeSelf(); }, 5));
+    ASSERT_TRUE(stepUntil(
+        scene, [&] { return !extra->object().activeSelf(); }, 5));
     ASSERT_EQ(pool->customerPool.size(), 4u);
     EXPECT_EQ(pool->customerPool[3], extra);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pool->GetCustomer().exists());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pool->GetCustomer().exists());
     EXPECT_FALSE(pool->GetCustomer().exists()); // only the first poolSize entries are searched
 }
 
@@ -149,11 +156,13 @@ TEST(TellerCustomer, ADepositShowsItsShareOfAFullStackAndALoanShowsNone) {
     engine::SceneObject& root = customerTemplate(scene, "Teller/Customer");
     for (int money = 10; money < 20; ++money) {
         for (game::VisitPurpose purpose : {game::VisitPurpose::DEPOSIT, game::VisitPurpose::LOAN}) {
-            SCOPED_TRACE(std::to_string(money) + (purpose == game::VisitPurpose::LOAN ? " loan" : " deposit"));
+            SCOPED_TRACE(std::to_string(money) +
+                         (purpose == game::VisitPurpose::LOAN ? " loan" : " deposit"));
             engine::SceneObject& copy = scene.spawn(root);
             scene.step(kDt);
             auto* customer = copy.getComponent<game::Customer>();
-            for (auto& bill : customer->moneyStack->money) bill->object().setActive(false);
+            for (auto& bill : customer->moneyStack->money)
+                bill->object().setActive(false);
             customer->Initialize(purpose, static_cast<float>(money), 20, nullptr);
             EXPECT_EQ(customer->Purpose(), purpose);
             EXPECT_FLOAT_EQ(customer->MoneyAmount(), static_cast<float>(money));
@@ -169,7 +178,8 @@ TEST(TellerCustomer, ExitRunsEveryHandlerWithTheCustomerAndClearEmptiesThem) {
     engine::SceneObject& object = scene.createObject("Visitor");
     auto& customer = addCreated<game::Customer>(scene, object, [](game::Customer&) {});
     std::vector<std::string> heard;
-    customer.Initialize(game::VisitPurpose::LOAN, 0, 1, [&](game::Customer& c) { heard.push_back("first:" + c.object().name()); });
+    customer.Initialize(game::VisitPurpose::LOAN, 0, 1,
+                        [&](game::Customer& c) { heard.push_back("first:" + c.object().name()); });
     customer.Initialize(game::VisitPurpose::LOAN, 0, 1, [&](game::Customer&) { heard.push_back("second"); });
     customer.Exit();
     EXPECT_EQ(heard, (std::vector<std::string>{"first:Visitor", "second"}));

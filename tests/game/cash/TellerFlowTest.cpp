@@ -58,8 +58,7 @@ const char* kTellerScene = R"({
   ]
 })";
 
-template <class T>
-T& component(engine::Scene& scene, const char* path) {
+template <class T> T& component(engine::Scene& scene, const char* path) {
     T* c = scene.find(path)->getComponent<T>();
     if (!c) throw std::logic_error(std::string("no component at ") + path);
     return *c;
@@ -87,7 +86,8 @@ TEST(TellerFlow, AServedCustomerPaysOnceGoesBackToThePoolAndTheCashReachesTheSta
     // Taken out and given its money in one go, as the spawner does.
     const engine::Ref<game::Customer> customer = pool.GetCustomer();
     ASSERT_TRUE(customer.exists());
-    customer->Initialize(game::VisitPurpose::DEPOSIT, 15, 20, [&](game::Customer& c) { pool.ReturnCustomerToPool(c); });
+    customer->Initialize(game::VisitPurpose::DEPOSIT, 15, 20,
+                         [&](game::Customer& c) { pool.ReturnCustomerToPool(c); });
     EXPECT_EQ(customer->moneyStack->StackSize, 3);
     queue.JoinQueue(customer);
     EXPECT_TRUE(sink->contains("QUEUE TURN1"));
@@ -98,7 +98,8 @@ TEST(TellerFlow, AServedCustomerPaysOnceGoesBackToThePoolAndTheCashReachesTheSta
     counter.OnCashOnTable();
     scene->step(kDt);
     counter.OnCashOnTable();
-    ASSERT_TRUE(stepUntil(*scene, [&] { return counter.IsAvailable; }, 5));
+    ASSERT_TRUE(stepUntil(
+        *scene, [&] { return counter.IsAvailable; }, 5));
     EXPECT_FLOAT_EQ(bank.currency.currentCoin, 15);
     EXPECT_EQ(clerk.moneyStack->StackSize, 3);
     EXPECT_FLOAT_EQ(clerk.heldCash, 15);

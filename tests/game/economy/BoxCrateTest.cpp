@@ -58,12 +58,14 @@ protected:
     }
     std::vector<Vec3> hirePositions() const {
         std::vector<Vec3> out;
-        for (auto* h : scene.findAll<CrateHire>()) out.push_back(h->node().position());
+        for (auto* h : scene.findAll<CrateHire>())
+            out.push_back(h->node().position());
         return out;
     }
     std::vector<Vec3> effectPositions() const {
         std::vector<Vec3> out;
-        for (auto* e : scene.findAll<CrateEffect>()) out.push_back(e->node().position());
+        for (auto* e : scene.findAll<CrateEffect>())
+            out.push_back(e->node().position());
         return out;
     }
 

@@ -58,8 +58,15 @@ TEST(CurrencyChange, EveryChangeRoundsHalvesToEvenStoresAndFlushes) {
         float expected;
     };
     constexpr float kMax = 2147483648.0f; // int32 max as the nearest float
-    for (const Case c : {Case{10, 2.5f, 12}, {10, 3.5f, 14}, {10, 0.4f, 10}, {10, 0.6f, 11}, {0, -2.5f, -2},
-                         {7, 0.5f, 8}, {8, 0.5f, 8}, {2e9f, 2e9f, kMax}, {-2e9f, -2e9f, -2147483648.0f},
+    for (const Case c : {Case{10, 2.5f, 12},
+                         {10, 3.5f, 14},
+                         {10, 0.4f, 10},
+                         {10, 0.6f, 11},
+                         {0, -2.5f, -2},
+                         {7, 0.5f, 8},
+                         {8, 0.5f, 8},
+                         {2e9f, 2e9f, kMax},
+                         {-2e9f, -2e9f, -2147483648.0f},
                          {1, std::numeric_limits<float>::infinity(), kMax}}) {
         Wallet w(c.start);
         w.currency.AddCoin(c.add);

@@ -10,12 +10,12 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "game/GameTypes.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/BoxCrate.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Item.h"
 #include "game/shopfloor/CounterManager.h"
-#include "game/GameTypes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +67,8 @@ public:
         bank = &scene.createObject("Bank").addComponent<BankManager>();
         bank->currency.initialCoin = setup.coins;
         counters = &scene.createObject("Counters").addComponent<game::CounterManager>();
-        for (float m : setup.multipliers) counters->cashCounterUpgrades.upgradeItems.push_back({0, m});
+        for (float m : setup.multipliers)
+            counters->cashCounterUpgrades.upgradeItems.push_back({0, m});
         sword = &scene.createObject("Sword").addComponent<game::Item>();
         sword->itemprice = setup.itemprice;
 
@@ -84,7 +85,9 @@ public:
         buy.setLayer(ui);
         buy.addComponent<UiRect>().size = {80, 40};
         buyButton = &buy.addComponent<Button>();
-        auto label = [&](const char* name) { return &scene.createObject(name, &panel->node()).addComponent<Text>(); };
+        auto label = [&](const char* name) {
+            return &scene.createObject(name, &panel->node()).addComponent<Text>();
+        };
 
         SceneObject& station = scene.createObject("Forge");
         station.addComponent<BoxCollider>();
@@ -98,7 +101,8 @@ public:
         }
         extra = &scene.createObject("Extra");
         extra->setActive(false);
-        for (int p : setup.prices) forger->Pricing.push_back({"", 0, p});
+        for (int p : setup.prices)
+            forger->Pricing.push_back({"", 0, p});
         forger->pricetxt.reset(label("Price"));
         forger->lvltext.reset(label("Level"));
         forger->IncomeText.reset(label("Income"));

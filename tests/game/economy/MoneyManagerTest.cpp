@@ -29,7 +29,8 @@ struct Floor {
 
     explicit Floor(const std::vector<StandState>& states) {
         for (const StandState& s : states) {
-            MoneyStand& stand = scene.createObject("stand" + std::to_string(stands.size())).addComponent<MoneyStand>();
+            MoneyStand& stand =
+                scene.createObject("stand" + std::to_string(stands.size())).addComponent<MoneyStand>();
             stand.CashAmount = s.cash;
             stand.StackMax = s.full;
             stands.push_back(&stand);
@@ -71,11 +72,13 @@ TEST(MoneyManagerGetStand, PrefersTheLeastFilledOpenStandThenTheLastEmptyOne) {
 
 // Full stands count only while each undercuts the one before, so rising full stands take nothing by the rule.
 TEST(MoneyManagerGetStand, WithNothingChosenByTheRuleAnyStandMayTakeIt) {
-    for (const std::vector<StandState>& states : {std::vector<StandState>{{100000, false}, {250000, true}, {100000, true}},
-                                                  std::vector<StandState>{{100, true}, {200, true}, {300, true}}}) {
+    for (const std::vector<StandState>& states :
+         {std::vector<StandState>{{100000, false}, {250000, true}, {100000, true}},
+          std::vector<StandState>{{100, true}, {200, true}, {300, true}}}) {
         Floor floor(states);
         std::set<int> seen;
-        for (int i = 0; i < 60; ++i) seen.insert(floor.chosen());
+        for (int i = 0; i < 60; ++i)
+            seen.insert(floor.chosen());
         EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
     }
 }

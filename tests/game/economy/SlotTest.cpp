@@ -54,7 +54,8 @@ protected:
         panel = &scene.createObject("Panel");
         panel->addComponent<game::UpdateManager>();
     }
-    // The offer as the panel template builds it: the slot, its button, and the label on the button's second child.
+    // The offer as the panel template builds it: the slot, its button, and the label on the button's second
+    // child.
     Slot& offer(int price, int id = 0) {
         scene.beginBatch();
         SceneObject& o = scene.createObject("Offer" + std::to_string(id), &panel->node());

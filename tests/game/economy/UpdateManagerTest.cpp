@@ -7,13 +7,13 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "game/GameTypes.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/BoxCrate.h"
 #include "game/economy/Slot.h"
 #include "game/frame/GameManager.h"
 #include "game/shopfloor/Counter.h"
 #include "game/shopfloor/CounterManager.h"
-#include "game/GameTypes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,7 +118,8 @@ TEST(UpdateManagerTest, HireTotalsCountOnAcrossRuns) {
     MemoryStore store;
     {
         ShopRun first(store, 0, {});
-        for (int i = 0; i < 3; ++i) first.panel->InstantiateClerk();
+        for (int i = 0; i < 3; ++i)
+            first.panel->InstantiateClerk();
         EXPECT_EQ(store.getInt("unlockedClerks", 0), 3);
     }
     ShopRun second(store, 0, {});

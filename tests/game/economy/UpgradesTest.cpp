@@ -30,8 +30,12 @@ public:
     MemoryStore values;
     std::vector<std::string> writes;
 
-    int32_t getInt(const std::string& key, int32_t fallback) const override { return values.getInt(key, fallback); }
-    float getFloat(const std::string& key, float fallback) const override { return values.getFloat(key, fallback); }
+    int32_t getInt(const std::string& key, int32_t fallback) const override {
+        return values.getInt(key, fallback);
+    }
+    float getFloat(const std::string& key, float fallback) const override {
+        return values.getFloat(key, fallback);
+    }
     void setInt(const std::string& key, int32_t value) override {
         writes.push_back(key + "=" + std::to_string(value));
         values.setInt(key, value);
@@ -163,7 +167,8 @@ TEST(UpgradesBoughtUp, ToTheLastRowAndReloadedThere) {
     Upgrades table = counterTable();
     table.Initialize(*shop.scene);
     int bought = 0;
-    while (!table.IsMax() && table.TryUpgrade(*shop.scene)) ++bought;
+    while (!table.IsMax() && table.TryUpgrade(*shop.scene))
+        ++bought;
     EXPECT_EQ(bought, 4);
     EXPECT_EQ(shop.coins(), 5000.0f - 50 - 120 - 300 - 800);
     EXPECT_EQ(table.GetNextUpgrade(), nullptr);
@@ -203,8 +208,10 @@ TEST(UpgradesRows, LevelsCountFromOneAndOutsideTheTableIsNone) {
     };
     for (const Case c : {Case{1, 0}, {3, 2}, {5, 4}, {6, -1}, {0, -1}, {-2, -1}}) {
         const UpgradeItem* row = table.GetUpgradeAtLevel(c.level);
-        if (c.row < 0) EXPECT_EQ(row, nullptr) << c.level;
-        else EXPECT_EQ(row, &table.upgradeItems[static_cast<size_t>(c.row)]) << c.level;
+        if (c.row < 0)
+            EXPECT_EQ(row, nullptr) << c.level;
+        else
+            EXPECT_EQ(row, &table.upgradeItems[static_cast<size_t>(c.row)]) << c.level;
     }
 }
 
@@ -239,7 +246,8 @@ TEST(UpgradesContent, LoadsFromTheSceneFileWithTheCurrencyByName) {
     auto registry = ComponentRegistry::withEngineTypes();
     registry.add<TableHolder>();
     ContentLoader loader(registry);
-    const auto content = nlohmann::json::parse(R"({"objects": [{"name": "M", "components": [{"type": "TableHolder",
+    const auto content =
+        nlohmann::json::parse(R"({"objects": [{"name": "M", "components": [{"type": "TableHolder",
         "table": {"upgradeName": "counterUpg", "currencyType": "TOKENS",
                   "upgradeItems": [{"cost": 0, "value": 1}, {"cost": 50, "value": 1.5}]}}]}]})");
     auto scene = loader.loadScene(content, {});

@@ -83,19 +83,23 @@ public:
 };
 
 TEST(unlockAbleTest, ConvertNumberKeepsWholeThousands) {
-    const std::vector<std::pair<int, std::string>> cases{
-        {0, "0"}, {999, "999"}, {1000, "1k"}, {1999, "1k"}, {25000, "25k"}, {120000, "120k"}};
-    for (const auto& [num, text] : cases) EXPECT_EQ(unlockAble::ConvertNumber(num), text) << num;
+    const std::vector<std::pair<int, std::string>> cases{{0, "0"},     {999, "999"},   {1000, "1k"},
+                                                         {1999, "1k"}, {25000, "25k"}, {120000, "120k"}};
+    for (const auto& [num, text] : cases)
+        EXPECT_EQ(unlockAble::ConvertNumber(num), text) << num;
 }
 
 TEST(unlockAbleTest, PriceTextDropsTheFractionFirst) {
     MemoryStore store;
     UnlockableScene s(store, 0);
-    const std::vector<std::pair<float, std::string>> cases{{999.5f, "999"}, {1000.0f, "1k"}, {25000.5f, "25k"}};
+    const std::vector<std::pair<float, std::string>> cases{
+        {999.5f, "999"}, {1000.0f, "1k"}, {25000.5f, "25k"}};
     std::vector<unlockAble*> areas;
-    for (size_t i = 0; i < cases.size(); ++i) areas.push_back(&s.area("Gate" + std::to_string(i), cases[i].first));
+    for (size_t i = 0; i < cases.size(); ++i)
+        areas.push_back(&s.area("Gate" + std::to_string(i), cases[i].first));
     s.scene.step(kDt);
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(areas[i]->pricetxt->text, cases[i].second) << cases[i].first;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(areas[i]->pricetxt->text, cases[i].second) << cases[i].first;
 }
 
 TEST(unlockAbleTest, MarkerSitsBesideTheAreaAndShowsOnlyWhileAffordable) {

@@ -21,7 +21,7 @@ namespace {
 constexpr float kDt = 0.02f;
 
 class ChecknDestroyTest : public ::testing::Test {
-  protected:
+protected:
     ChecknDestroyTest() {
         scene.log().attach(sink);
         pile = &makePile("Pile");

@@ -22,7 +22,7 @@ const Vec3 kInside{0, 1, 0};
 const Vec3 kOutside{0, 1, 10};
 
 class DoorTest : public ::testing::Test {
-  protected:
+protected:
     SceneObject& makeDoor(bool withAnimator) {
         SceneObject& door = scene.createObject("Door");
         door.node().setPosition({0, 1, 0});

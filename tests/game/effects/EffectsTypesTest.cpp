@@ -59,7 +59,7 @@ const char* kShop = R"({
 })";
 
 class EffectsTypesTest : public ::testing::Test {
-  protected:
+protected:
     EffectsTypesTest() {
         ContentLoader loader(registry);
         scene = loader.loadScene(nlohmann::json::parse(kShop), SceneSettings{});

@@ -22,7 +22,7 @@ const Vec2 kAt{200, 300};
 const Vec3 kRest{2, 2, 1};
 
 class buttonTweenTest : public ::testing::Test {
-  protected:
+protected:
     buttonTweenTest() {
         SceneObject& canvas = scene.createObject("Canvas");
         canvas.addComponent<Canvas>();

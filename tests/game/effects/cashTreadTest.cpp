@@ -16,7 +16,7 @@ using game::cashTread;
 namespace {
 
 class cashTreadTest : public ::testing::Test {
-  protected:
+protected:
     cashTreadTest() {
         SceneObject& belt = scene.createObject("Belt");
         tread = &belt.addComponent<cashTread>();

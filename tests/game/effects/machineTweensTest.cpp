@@ -21,7 +21,7 @@ struct Fired {
 };
 
 class machineTweensTest : public ::testing::Test {
-  protected:
+protected:
     machineTweensTest() {
         machine = &scene.createObject("Machine").addComponent<machineTweens>();
         machine->t1 = 1;

@@ -1,10 +1,10 @@
 // A walker sent somewhere calls back once it has come to rest there, facing the way it was asked to.
+#include "game/frame/AIMovement.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Animator.h"
 #include "engine/util/Log.h"
 #include "engine/util/MemoryLogSink.h"
-#include "game/frame/AIMovement.h"
 
 #include <glm/gtx/norm.hpp>
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ protected:
     // Steps until `done` or the time runs out; returns the frames stepped.
     int stepUntil(const std::function<bool()>& done, double seconds = 20) {
         int frames = 0;
-        for (; frames < seconds / kDt && !done(); ++frames) scene.step(kDt);
+        for (; frames < seconds / kDt && !done(); ++frames)
+            scene.step(kDt);
         return frames;
     }
 

@@ -47,7 +47,8 @@ struct Shop {
         return at;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) scene->step(kDt);
+        for (int i = 0; i < n; ++i)
+            scene->step(kDt);
     }
 };
 
@@ -130,7 +131,8 @@ TEST(GameManagerSlots, GetTheirListPositionAndOnlyAStoredOneMarksThemBought) {
     SlotShop shop(store, 0, {10, 10, 10, 10});
     shop.frames(1);
     std::vector<std::pair<int, bool>> got;
-    for (Slot* slot : shop.slots) got.emplace_back(slot->id, slot->updated);
+    for (Slot* slot : shop.slots)
+        got.emplace_back(slot->id, slot->updated);
     EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}, {3, false}}));
 }
 
@@ -167,9 +169,9 @@ TEST(GameManagerCanISpawn, EachKindAlternatesTwoYesOneNoOnItsOwn) {
     MemoryStore store;
     Shop shop(store);
     // Raw metal (0) interleaved with broken swords (any other id); each kind keeps its own rhythm.
-    const std::vector<std::pair<int, bool>> calls{{0, true}, {1, true},  {0, true},  {7, true},  {0, false},
-                                                  {0, true}, {-1, false}, {0, true},  {1, true},  {0, false},
-                                                  {1, true}, {1, false}, {0, true}};
+    const std::vector<std::pair<int, bool>> calls{{0, true}, {1, true},   {0, true}, {7, true}, {0, false},
+                                                  {0, true}, {-1, false}, {0, true}, {1, true}, {0, false},
+                                                  {1, true}, {1, false},  {0, true}};
     for (size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(shop.manager->canISpawn(calls[i].first), calls[i].second) << "call " << i;
 }
@@ -197,7 +199,8 @@ TEST(GameManagerPointer, OnlyElementsOnTheUiLayerCount) {
         Vec2 pointer;
         bool over;
     };
-    for (const Case c : {Case{"UI", {100, 100}, true}, {"UI", {400, 400}, false}, {"Default", {100, 100}, false}}) {
+    for (const Case c :
+         {Case{"UI", {100, 100}, true}, {"UI", {400, 400}, false}, {"Default", {100, 100}, false}}) {
         MemoryStore store;
         Shop shop(store);
         SceneObject& button = shop.scene->createObject("Button");

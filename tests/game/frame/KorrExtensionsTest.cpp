@@ -150,8 +150,17 @@ TEST(KorrExtensionsRoundOff, HalvesGoToTheEvenNeighbourAndTheIntRangeHolds) {
     };
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
-    for (const Case c : {Case{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-0.5f, 0}, {1.5f, 2}, {0.49f, 0}, {0.51f, 1},
-                         {-1.6f, -2}, {3e9f, kMax}, {-3e9f, kMin}, {std::numeric_limits<float>::infinity(), kMax}})
+    for (const Case c : {Case{2.5f, 2},
+                         {3.5f, 4},
+                         {-2.5f, -2},
+                         {-0.5f, 0},
+                         {1.5f, 2},
+                         {0.49f, 0},
+                         {0.51f, 1},
+                         {-1.6f, -2},
+                         {3e9f, kMax},
+                         {-3e9f, kMin},
+                         {std::numeric_limits<float>::infinity(), kMax}})
         EXPECT_EQ(KorrExtensions::RoundOff(c.in), c.out) << c.in;
     EXPECT_THROW(KorrExtensions::RoundOff(std::numeric_limits<float>::quiet_NaN()), std::invalid_argument);
 }
@@ -181,8 +190,10 @@ TEST(KorrExtensionsLists, RandomItemNeedsItemsAndShuffleIsARepeatablePermutation
     EXPECT_THROW(KorrExtensions::GetRandomItem(none, random), std::invalid_argument);
     const std::vector<int> three{10, 20, 30};
     std::vector<int> seen(3, 0);
-    for (int i = 0; i < 300; ++i) ++seen[static_cast<size_t>(KorrExtensions::GetRandomItem(three, random) / 10 - 1)];
-    for (int count : seen) EXPECT_GT(count, 0);
+    for (int i = 0; i < 300; ++i)
+        ++seen[static_cast<size_t>(KorrExtensions::GetRandomItem(three, random) / 10 - 1)];
+    for (int count : seen)
+        EXPECT_GT(count, 0);
 
     std::vector<int> a(10), b(10);
     std::iota(a.begin(), a.end(), 0);
@@ -200,9 +211,11 @@ TEST(KorrExtensionsDestroyChildren, LastChildFirstAndAnObjectWithoutChildrenFail
     Scene scene;
     SceneObject& parent = scene.createObject("pile");
     std::vector<Ref<SceneObject>> kids;
-    for (const char* name : {"a", "b", "c"}) kids.emplace_back(scene.createObject(name, &parent.node()));
+    for (const char* name : {"a", "b", "c"})
+        kids.emplace_back(scene.createObject(name, &parent.node()));
     KorrExtensions::DestroyChildren(parent);
-    for (const auto& kid : kids) EXPECT_FALSE(kid.exists());
+    for (const auto& kid : kids)
+        EXPECT_FALSE(kid.exists());
     EXPECT_TRUE(parent.isAlive());
 
     SceneObject& bare = scene.createObject("bare");

@@ -16,11 +16,14 @@ TEST(PrefKeysNames, EveryKeyIsFormedAsTheSaveExpects) {
         std::string key;
         std::string expected;
     };
-    for (const Case& c : {Case{PrefKeys::cash(), "cash"}, {PrefKeys::customerCount(), "CustomerCount"},
+    for (const Case& c : {Case{PrefKeys::cash(), "cash"},
+                          {PrefKeys::customerCount(), "CustomerCount"},
                           {PrefKeys::unlockedClerks(), "unlockedClerks"},
                           {PrefKeys::unlockedCashTaker(), "unlockedCashTaker"},
-                          {PrefKeys::counterUnlockIndex(), "CINDEX"}, {PrefKeys::slotKey(0), "p_id0"},
-                          {PrefKeys::slotKey(12), "p_id12"}, {PrefKeys::forgerKey("FFO01"), "FFO01"},
+                          {PrefKeys::counterUnlockIndex(), "CINDEX"},
+                          {PrefKeys::slotKey(0), "p_id0"},
+                          {PrefKeys::slotKey(12), "p_id12"},
+                          {PrefKeys::forgerKey("FFO01"), "FFO01"},
                           {PrefKeys::unlockableKey("Area 2"), "Area 2"},
                           {PrefKeys::upgradeKey("counterUpg"), "counterUpg"},
                           {PrefKeys::upgradeKey("counterUpg", "_b"), "counterUpg_b"}})
@@ -82,7 +85,7 @@ TEST(PrefKeysFlush, OnlyTheCoinBalanceFlushes) {
 
 TEST(PrefKeysTypes, AKeyReadWithTheOtherTypeReadsAsItsDefault) {
     MemoryStore store;
-    store.setInt("cash", 500);           // never written so by the game
+    store.setInt("cash", 500);          // never written so by the game
     store.setFloat("CustomerCount", 3); // nor this
     EXPECT_EQ(PrefKeys::readCash(store, 50), 50.0f);
     EXPECT_EQ(PrefKeys::readCustomerCount(store, 1), 1);

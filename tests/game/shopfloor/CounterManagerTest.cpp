@@ -17,13 +17,18 @@ struct Looks {
 };
 
 Looks looksOf(const game::Counter& c) {
-    return {c.activeCounter->object().activeSelf(), c.inactiveMarker->activeSelf(), c.nextCounter->activeSelf(),
-            c.selectable->activeSelf(), c.desk->activeSelf(), c.isActive};
+    return {c.activeCounter->object().activeSelf(),
+            c.inactiveMarker->activeSelf(),
+            c.nextCounter->activeSelf(),
+            c.selectable->activeSelf(),
+            c.desk->activeSelf(),
+            c.isActive};
 }
 
 TEST(CounterManagerTest, UnlockIndexOpensMarksAndHidesTheCounters) {
     Shop shop;
-    for (int i = 0; i < 5; ++i) shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
+    for (int i = 0; i < 5; ++i)
+        shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
     std::vector<std::string> events;
     for (auto* c : shop.counters) {
         const std::string name = c->object().name();
@@ -68,7 +73,8 @@ TEST(CounterManagerTest, CashTakersGoOnlyToUnlockedCountersThatExist) {
     }
     shop.addManager([&](game::CounterManager& m) {
         m.counterUnlockIndex = 0;
-        for (auto* t : takers) m.clerks.emplace_back(t); // one more than there are counters
+        for (auto* t : takers)
+            m.clerks.emplace_back(t); // one more than there are counters
     });
     ASSERT_NO_THROW(shop.manager->Initialize());
     EXPECT_EQ(shop.counters[0]->activeCounter->assignedClerk.get(), takers[0]);
@@ -146,7 +152,8 @@ TEST_F(CounterManagerJobs, ASingleClerkGetsEveryJobInPostingOrder) {
 class CounterManagerUpgrade : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 3; ++i) shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
+        for (int i = 0; i < 3; ++i)
+            shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
         engine::SceneObject& panel = shop.scene->createObject("Panel");
         engine::SceneObject& button = shop.scene->createObject("Buy", &panel.node());
         engine::SceneObject& cost = shop.scene->createObject("Cost", &panel.node());
@@ -218,7 +225,8 @@ TEST_F(CounterManagerUpgrade, ShortBalanceAndLastRow) {
     EXPECT_EQ(shop.balance(), 50.0f);
 
     shop.bank->currency.AddCoin(100000);
-    for (int i = 0; i < 5; ++i) shop.manager->UpgradeCashCounter();
+    for (int i = 0; i < 5; ++i)
+        shop.manager->UpgradeCashCounter();
     ASSERT_TRUE(shop.manager->cashCounterUpgrades.IsMax());
     EXPECT_EQ(costText->text, "MAX");
     EXPECT_EQ(levelText->text, "MAX");
@@ -233,7 +241,8 @@ TEST_F(CounterManagerUpgrade, ShortBalanceAndLastRow) {
 TEST_F(CounterManagerUpgrade, AnUnlockIndexPastTheLastCounterRewardsOnlyCountersThatExist) {
     shop.manager->counterUnlockIndex = 7;
     ASSERT_NO_THROW(shop.manager->UpgradeCashCounter());
-    for (auto* c : shop.counters) EXPECT_EQ(c->activeCounter->upgradeReward, 2.0f);
+    for (auto* c : shop.counters)
+        EXPECT_EQ(c->activeCounter->upgradeReward, 2.0f);
     EXPECT_FALSE(shop.sink->contains("HERE lvl: 2")); // past the list of levels
 }
 
@@ -248,7 +257,8 @@ TEST_F(CounterManagerUpgrade, TheButtonFollowsTheBalanceAfterAnUpgrade) {
 
 TEST(CounterManagerTest, OverrideOpensTheNextCounterUntilTheLast) {
     Shop shop;
-    for (int i = 0; i < 3; ++i) shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
+    for (int i = 0; i < 3; ++i)
+        shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
     shop.addManager([](game::CounterManager& m) { m.counterUnlockIndex = 1; });
     shop.manager->Initialize();
     shop.manager->OverrideCounterUnlock();
@@ -264,7 +274,8 @@ TEST(CounterManagerTest, OverrideOpensTheNextCounterUntilTheLast) {
 
 TEST(CounterManagerTest, OneMoreCustomerPerOpenCounterIsStoredAndSpawned) {
     Shop shop(ShopOptions{.customerCount = 0}); // nothing spawns by itself
-    for (int i = 0; i < 4; ++i) shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
+    for (int i = 0; i < 4; ++i)
+        shop.addCounter(i, Vec3(4.0f * static_cast<float>(i), 0, 10));
     shop.addManager([](game::CounterManager& m) { m.counterUnlockIndex = 1; });
     shop.manager->Initialize();
     shop.run(0.5);

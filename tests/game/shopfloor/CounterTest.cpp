@@ -102,7 +102,8 @@ TEST(CounterTest, QueuePlacesRunAlongZFromTheStandingPosition) {
     game::Counter& counter = shop.addCounter(0, Vec3(5, 0, 10));
     game::Counter& other = shop.addCounter(1, Vec3(9, 0, 10));
     shop.addManager();
-    for (int i = 0; i < 3; ++i) counter.SpawnCustomer();
+    for (int i = 0; i < 3; ++i)
+        counter.SpawnCustomer();
     other.SpawnCustomer();
     const auto third = counter.getQueueLocation(*counter._queue[2]);
     ASSERT_TRUE(third.has_value());

@@ -32,7 +32,8 @@ TEST(NPCAIClientTest, ItemsFollowTheAlternationAndNeedAnAnvilToBeBroken) {
         int counterBefore; // both kinds
         bool broken;
     };
-    const Case cases[] = {{false, 0, false}, {true, 0, true}, {true, 1, true}, {true, 2, false}, {false, 2, false}};
+    const Case cases[] = {
+        {false, 0, false}, {true, 0, true}, {true, 1, true}, {true, 2, false}, {false, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "anvil " << c.anvil << ", counter " << c.counterBefore);
         Shop shop(ShopOptions{.floor = false, .walkSpeed = 0});
@@ -79,7 +80,7 @@ TEST(NPCAIClientTest, OnlyTheHeadNearerThanHalfAUnitCalls) {
         {Vec3(0.4f, 0, 0), 0, false, true},
         {Vec3(0.5f, 0, 0), 0, false, false}, // exactly half a unit: neither
         {Vec3(0.6f, 0, 0), 0, true, false},
-        {Vec3(0, 0, 0), 1, false, false},    // second in line, on its spot
+        {Vec3(0, 0, 0), 1, false, false}, // second in line, on its spot
         {Vec3(2, 0, 0), 1, true, false},
     };
     for (const Case& c : cases) {
@@ -122,10 +123,12 @@ TEST(NPCAIClientTest, AStandingCustomerBouncesAndAWalkingOneDoesNot) {
     shop.addManager();
     game::NPCAIClient& client = joinQueue(shop, counter, Vec3(0, 0, 35));
     float highest = 0;
-    shop.stepUntil([&] {
-        highest = std::max(highest, client.node().localScale().y);
-        return false;
-    }, 1.5);
+    shop.stepUntil(
+        [&] {
+            highest = std::max(highest, client.node().localScale().y);
+            return false;
+        },
+        1.5);
     EXPECT_TRUE(client.standing);
     EXPECT_NEAR(highest, 1.1f, 0.02f);
     EXPECT_EQ(client.node().localScale().x, 1.0f);
@@ -197,8 +200,8 @@ TEST(NPCAIClientTest, APotionCustomerFetchesItsPotionThenPaysTheBareMultiplier) 
     counter.ReleaseClientDirectly();
     EXPECT_EQ(shop.balance(), 3.0f);
     ASSERT_TRUE(shop.stepUntil([&] { return !ref.exists(); }, 10));
-    EXPECT_EQ(shop.sink->count("SpawnCustomer"), 1u); // the replacement
-    EXPECT_EQ(shop.sink->count(noFirstLine), noFirst);   // no shelf check once it had its potion
+    EXPECT_EQ(shop.sink->count("SpawnCustomer"), 1u);  // the replacement
+    EXPECT_EQ(shop.sink->count(noFirstLine), noFirst); // no shelf check once it had its potion
 }
 
 } // namespace

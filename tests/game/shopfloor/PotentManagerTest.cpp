@@ -24,7 +24,8 @@ protected:
         engine::SceneObject& front = shop.scene->createObject("Front", &shelfObject.node());
         front.node().setPosition(Vec3(-5, 0, 20));
         for (int i = 0; i < 5; ++i) {
-            engine::SceneObject& place = shop.scene->createObject("Place" + std::to_string(i), &shelfObject.node());
+            engine::SceneObject& place =
+                shop.scene->createObject("Place" + std::to_string(i), &shelfObject.node());
             place.node().setPosition(Vec3(-8, 1, static_cast<float>(i)));
             places.emplace_back(place);
         }
@@ -38,7 +39,8 @@ protected:
     }
 
     game::NPCAIClient& potionCustomer() {
-        engine::SceneObject& o = shop.scene->spawn(*shop.customer, Vec3(0, 0, 35), engine::identityRotation());
+        engine::SceneObject& o =
+            shop.scene->spawn(*shop.customer, Vec3(0, 0, 35), engine::identityRotation());
         auto* client = o.getComponent<game::NPCAIClient>();
         counter->_queue.emplace_back(client);
         client->StartFollowing(*counter, true);
@@ -81,7 +83,8 @@ TEST_F(PotentManagerTest, PotionsGoLastPlacedFirstAndTheEmptyShelfRefillsInFull)
     ASSERT_EQ(shelf->potents.size(), 5u);
     std::vector<engine::Ref<engine::SceneObject>> placed = shelf->potents;
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(placed[static_cast<size_t>(i)]->node().position(), places[static_cast<size_t>(i)]->node().position());
+        EXPECT_EQ(placed[static_cast<size_t>(i)]->node().position(),
+                  places[static_cast<size_t>(i)]->node().position());
         EXPECT_EQ(placed[static_cast<size_t>(i)]->node().parent(), &shelf->node());
     }
     for (int i = 4; i >= 0; --i) {
@@ -93,7 +96,8 @@ TEST_F(PotentManagerTest, PotionsGoLastPlacedFirstAndTheEmptyShelfRefillsInFull)
     engine::Ref<engine::SceneObject> got = shelf->GetPotent(sixth);
     ASSERT_EQ(shelf->potents.size(), 4u);
     EXPECT_EQ(got->node().position(), places[4]->node().position());
-    for (const auto& p : placed) EXPECT_NE(got, p);
+    for (const auto& p : placed)
+        EXPECT_NE(got, p);
 }
 
 TEST_F(PotentManagerTest, APotionNeverShowsTheLastLookOfItsList) {
@@ -101,7 +105,8 @@ TEST_F(PotentManagerTest, APotionNeverShowsTheLastLookOfItsList) {
         std::vector<std::string> looks;
         std::set<std::string> allowed;
     };
-    const Case cases[] = {{{"red"}, {"red"}}, {{"red", "blue"}, {"red"}}, {{"red", "blue", "green"}, {"red", "blue"}}};
+    const Case cases[] = {
+        {{"red"}, {"red"}}, {{"red", "blue"}, {"red"}}, {{"red", "blue", "green"}, {"red", "blue"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.looks.size());
         engine::SceneObject& kind = shop.scene->createTemplate("Potion" + std::to_string(c.looks.size()));
@@ -111,10 +116,12 @@ TEST_F(PotentManagerTest, APotionNeverShowsTheLastLookOfItsList) {
         p.rend.reset(&look);
         shelf->Potent.reset(&kind);
         shelf->potents.clear();
-        for (int i = 0; i < 4; ++i) shelf->Refill();
+        for (int i = 0; i < 4; ++i)
+            shelf->Refill();
         shop.step();
         std::set<std::string> shown;
-        for (const auto& made : shelf->potents) shown.insert(made->getComponent<engine::Renderer>()->material);
+        for (const auto& made : shelf->potents)
+            shown.insert(made->getComponent<engine::Renderer>()->material);
         EXPECT_EQ(shown, c.allowed);
     }
 }

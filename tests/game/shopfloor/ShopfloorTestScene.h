@@ -25,8 +25,7 @@ namespace shopfloortest {
 inline constexpr float kDt = 0.02f;
 
 // Adds a component inside one batch so its creation hook sees every field `setUp` gives it.
-template <class T, class F>
-T& addCreated(engine::Scene& scene, engine::SceneObject& object, F setUp) {
+template <class T, class F> T& addCreated(engine::Scene& scene, engine::SceneObject& object, F setUp) {
     scene.beginBatch();
     T& component = object.addComponent<T>();
     setUp(component);
@@ -40,7 +39,8 @@ inline game::Upgrades counterTable(int rows, const std::string& name = "counterU
     table.upgradeName = name;
     table.currencyType = game::CurrencyType::TOKENS;
     for (int k = 0; k < rows; ++k)
-        table.upgradeItems.push_back(game::UpgradeItem{100.0f * static_cast<float>(k), static_cast<float>(k + 1)});
+        table.upgradeItems.push_back(
+            game::UpgradeItem{100.0f * static_cast<float>(k), static_cast<float>(k + 1)});
     return table;
 }
 
@@ -65,9 +65,8 @@ public:
         store.setInt("CustomerCount", options.customerCount);
         engine::SceneObject& managers = scene->createObject("Managers");
         game = &addCreated<game::GameManager>(*scene, managers, [](game::GameManager&) {});
-        bank = &addCreated<game::BankManager>(*scene, managers, [&](game::BankManager& b) {
-            b.currency.initialCoin = options.coins;
-        });
+        bank = &addCreated<game::BankManager>(
+            *scene, managers, [&](game::BankManager& b) { b.currency.initialCoin = options.coins; });
         makeItemTemplates();
         makeCustomerTemplate();
     }
@@ -105,7 +104,8 @@ public:
     game::CounterManager& addManager(const std::function<void(game::CounterManager&)>& setUp = {}) {
         engine::SceneObject& object = scene->createObject("CounterManager");
         manager = &addCreated<game::CounterManager>(*scene, object, [&](game::CounterManager& m) {
-            for (auto* c : counters) m.counters.emplace_back(c);
+            for (auto* c : counters)
+                m.counters.emplace_back(c);
             m.Client.reset(customer);
             m.cashCounterUpgrades = counterTable(6);
             if (setUp) setUp(m);

@@ -71,13 +71,16 @@ TEST(NPCAIclerkShopTest, TwoMinutesOfTheRoadServeInOrderPayRightAndKeepTheCounte
         for (const auto& [key, c] : queue) {
             if (std::find(joined.begin(), joined.end(), key) == joined.end()) joined.push_back(key);
             if (due.contains(key)) continue;
-            if (c->willTakePotent) due[key] = kMultiplier;
+            if (c->willTakePotent)
+                due[key] = kMultiplier;
             else if (c->cashinHand)
-                due[key] = kMultiplier * (c->cashinHand->getComponent<game::SwordFlash>() ? kRepairedPrice : kCastPrice);
+                due[key] = kMultiplier *
+                           (c->cashinHand->getComponent<game::SwordFlash>() ? kRepairedPrice : kCastPrice);
         }
         // Whoever left the queue since the last frame has been served.
         for (const auto& [key, before] : lastQueue) {
-            if (std::any_of(queue.begin(), queue.end(), [&](const auto& q) { return q.first == key; })) continue;
+            if (std::any_of(queue.begin(), queue.end(), [&](const auto& q) { return q.first == key; }))
+                continue;
             served.push_back(key);
             if (!before) {
                 wrongPayment = true; // gone before it could be paid for
@@ -88,13 +91,17 @@ TEST(NPCAIclerkShopTest, TwoMinutesOfTheRoadServeInOrderPayRightAndKeepTheCounte
                 continue;
             }
             owed.push_back(due[key]);
-            ++(due[key] == kMultiplier ? tally.potion : due[key] == kMultiplier * kCastPrice ? tally.cast : tally.repaired);
+            ++(due[key] == kMultiplier                ? tally.potion
+               : due[key] == kMultiplier * kCastPrice ? tally.cast
+                                                      : tally.repaired);
         }
         lastQueue = queue;
         // The clerk only ever serves the head of the queue.
-        if (clerk.currentJob && !counter._queue.empty() && clerk.currentJob->client.get() != counter._queue.front().get())
+        if (clerk.currentJob && !counter._queue.empty() &&
+            clerk.currentJob->client.get() != counter._queue.front().get())
             wrongCustomer = true;
-        if (world.scene->time() > 2 && world.scene->findAll<NPCAIClient>().size() != kCustomers) unsteady = true;
+        if (world.scene->time() > 2 && world.scene->findAll<NPCAIClient>().size() != kCustomers)
+            unsteady = true;
         const float now = bank.currency.currentCoin;
         if (now != balance) {
             if (owed.empty() || now - balance != owed.front()) wrongPayment = true;
@@ -110,7 +117,8 @@ TEST(NPCAIclerkShopTest, TwoMinutesOfTheRoadServeInOrderPayRightAndKeepTheCounte
     EXPECT_FALSE(wrongPayment);
     EXPECT_FALSE(unstored);
     ASSERT_LE(served.size(), joined.size());
-    EXPECT_TRUE(std::equal(served.begin(), served.end(), joined.begin())) << "served out of the order of the queue";
+    EXPECT_TRUE(std::equal(served.begin(), served.end(), joined.begin()))
+        << "served out of the order of the queue";
     // Every kind of customer came through, and the road kept moving all along.
     EXPECT_GE(tally.cast, 1);
     EXPECT_GE(tally.repaired, 1);

@@ -1,15 +1,15 @@
 // A clerk takes the job the counter manager names it for, walks to the counter, takes the customer's item
 // after its wait, carries it to the first free station of the right kind, brings the sword back and hands
 // it over; a customer without an item is released. A clerk that goes mid-job hands its job back.
+#include "game/workshop/NPCAIclerk.h"
+#include "engine/ui/UiRect.h"
+#include "game/frame/Item.h"
 #include "game/shopfloor/Counter.h"
 #include "game/shopfloor/CounterManager.h"
 #include "game/shopfloor/Job.h"
 #include "game/shopfloor/NPCAIClient.h"
 #include "game/workshop/Anvil.h"
 #include "game/workshop/CastingMachine.h"
-#include "engine/ui/UiRect.h"
-#include "game/frame/Item.h"
-#include "game/workshop/NPCAIclerk.h"
 #include "game/workshop/Table.h"
 #include "tests/game/workshop/WorkshopTestScene.h"
 
@@ -41,7 +41,9 @@ struct ClerkWorld : World {
     NPCAIclerk& clerk(const std::string& name = "Clerk") const { return get<NPCAIclerk>(name); }
     Counter& counter() const { return get<Counter>("Counter0"); }
     CounterManager& manager() const { return get<CounterManager>("Managers"); }
-    CastingMachine& machine(int i = 0) const { return get<CastingMachine>("Workshop/Machine" + std::to_string(i)); }
+    CastingMachine& machine(int i = 0) const {
+        return get<CastingMachine>("Workshop/Machine" + std::to_string(i));
+    }
     Anvil& anvil(int i = 0) const { return get<Anvil>("Workshop/Anvil" + std::to_string(i)); }
 
     std::shared_ptr<Job> postJob(const std::string& name, engine::SceneObject* item = nullptr) const {
@@ -64,11 +66,14 @@ struct ClerkWorld : World {
     }
 };
 
-json oneClerk(float standTimer = 1) { return json::array({clerkObject("Clerk", Vec3(0, 0, 0), standTimer)}); }
+json oneClerk(float standTimer = 1) {
+    return json::array({clerkObject("Clerk", Vec3(0, 0, 0), standTimer)});
+}
 
 TEST(NPCAIclerkTest, OfTwoIdleClerksOnlyTheNamedOneGetsTheJobAndTheOtherKeepsAsking) {
     // The far clerk is created first, so it asks first and is refused: the job waits for the near one.
-    ClerkWorld world({{}}, {}, json::array({clerkObject("Far", Vec3(-3, 0, -12)), clerkObject("Near", Vec3(3, 0, 0))}));
+    ClerkWorld world({{}}, {},
+                     json::array({clerkObject("Far", Vec3(-3, 0, -12)), clerkObject("Near", Vec3(3, 0, 0))}));
     auto first = world.postJob("misc-first");
     world.run(1.0 + kFrame);
     EXPECT_EQ(world.clerk("Near").currentJob, first);
@@ -104,7 +109,8 @@ TEST(NPCAIclerkTest, ACustomerWithoutAnItemIsReleasedASecondAfterTheWaitAndTheCl
     EXPECT_TRUE(clerk.IsAgentStandingwhereItShould());
     world.run(0.5);
     EXPECT_NEAR(clerk.sliderImg->fillAmount, 0.5f, 0.05f); // drains from full over the wait
-    const Vec3 screen = world.scene->mainCamera()->worldToScreen(clerk.node().position() + Vec3(0.4f, 1.2f, 0));
+    const Vec3 screen =
+        world.scene->mainCamera()->worldToScreen(clerk.node().position() + Vec3(0.4f, 1.2f, 0));
     const auto* rect = clerk.mySlider->object().getComponent<engine::UiRect>();
     EXPECT_NEAR(glm::distance(rect->screenPosition(), engine::Vec2(screen.x, screen.y)), 0.0f, 1e-3f);
     world.run(0.6);
@@ -162,7 +168,8 @@ TEST(NPCAIclerkTest, AnItemGoesToTheFirstFreeStationOfItsKindAndTheSwordComesBac
         EXPECT_LE(claimed, 0.7 + kFrame);
         const bool rightBusy = trip.toAnvil ? world.anvil(0).isCasting : world.machine(0).isCasting;
         EXPECT_TRUE(rightBusy);
-        EXPECT_EQ(trip.toAnvil ? world.anvil(0).currenClerk.get() : world.machine(0).currenClerk.get(), &clerk);
+        EXPECT_EQ(trip.toAnvil ? world.anvil(0).currenClerk.get() : world.machine(0).currenClerk.get(),
+                  &clerk);
         EXPECT_EQ(clerk.currentTimer, clerk.StartStandTimer);
 
         ASSERT_GT(world.stepUntil([&] {
@@ -170,7 +177,8 @@ TEST(NPCAIclerkTest, AnItemGoesToTheFirstFreeStationOfItsKindAndTheSwordComesBac
             return clerk.SwordInHand.exists();
         }),
                   0);
-        const Vec3 stand = (trip.toAnvil ? *world.anvil(0).StandingPos : *world.machine(0).StandingPos).position();
+        const Vec3 stand =
+            (trip.toAnvil ? *world.anvil(0).StandingPos : *world.machine(0).StandingPos).position();
         EXPECT_NEAR(glm::distance(clerk.node().position(), stand), 0.0f, 0.5f);
         EXPECT_NEAR(glm::distance(clerk.node().forward(), Vec3(0, 0, -1)), 0.0f, 1e-4f);
         engine::Ref<engine::SceneObject> sword = clerk.SwordInHand;
@@ -193,7 +201,8 @@ TEST(NPCAIclerkTest, AnItemGoesToTheFirstFreeStationOfItsKindAndTheSwordComesBac
         EXPECT_EQ(sword->node().parent(), &customerHand);
         EXPECT_TRUE(world.counter()._queue.empty());
         EXPECT_NEAR(glm::distance(clerk.node().position(), kServePoint), 0.0f, 0.5f);
-        EXPECT_FALSE(clerk.SwordInHand.exists() || clerk.RawItemInHand.exists() || clerk.currentCounter.exists());
+        EXPECT_FALSE(clerk.SwordInHand.exists() || clerk.RawItemInHand.exists() ||
+                     clerk.currentCounter.exists());
         EXPECT_TRUE(clerk.isInvoking("checkForJob"));
         EXPECT_FALSE(clerk.isInvoking("UpdateStatus"));
     }
@@ -259,7 +268,9 @@ TEST(NPCAIclerkTest, AClerkThatGoesMidJobLeavesItsCustomerToTheNextClerk) {
     };
     for (const Leaving& c : cases) {
         SCOPED_TRACE(c.when);
-        ClerkWorld world({{}}, {}, json::array({clerkObject("Clerk", Vec3(0, 0, 0)), clerkObject("Second", Vec3(0, 0, -6))}));
+        ClerkWorld world(
+            {{}}, {},
+            json::array({clerkObject("Clerk", Vec3(0, 0, 0)), clerkObject("Second", Vec3(0, 0, -6))}));
         game::NPCAIClient& customer = world.customer();
         engine::Ref<game::NPCAIClient> customerRef(customer);
         ASSERT_GT(world.stepUntil([&] { return c.moment(world); }), 0);

@@ -161,7 +161,8 @@ TEST(StationTest, AMachineCastsANewSwordTurnedAQuarterAndTheMetalIsGone) {
     ASSERT_NE(cast, nullptr);
     EXPECT_EQ(cast->name(), "NewSword");
     EXPECT_NEAR(glm::distance(cast->node().eulerAngles(), Vec3(0, 90, 0)), 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::distance(cast->node().position(), world.scene->find("Workshop/Machine0/Mould")->node().position()),
+    EXPECT_NEAR(glm::distance(cast->node().position(),
+                              world.scene->find("Workshop/Machine0/Mould")->node().position()),
                 0.0f, 1e-4f);
     EXPECT_TRUE(machine.isCasting);
     world.step();
@@ -206,7 +207,8 @@ TEST(StationTest, AStationWhoseClerkIsGoneFreesItselfAndDropsTheSword) {
         EXPECT_FALSE(busy);
         EXPECT_FALSE(itemRef.exists());
         const auto& children = (anvil ? world.anvil().node() : world.machine().node()).children();
-        for (engine::Node* child : children) EXPECT_EQ(child->object().getComponent<game::Item>(), nullptr);
+        for (engine::Node* child : children)
+            EXPECT_EQ(child->object().getComponent<game::Item>(), nullptr);
     }
 }
 

@@ -1,7 +1,7 @@
 // A broken sword shows its repair one stage per blow: five stage looks one after the other, then the
 // finished look in place of the broken parts; later blows change nothing.
-#include "engine/render/ParticleEffect.h"
 #include "game/workshop/SwordFlash.h"
+#include "engine/render/ParticleEffect.h"
 #include "tests/game/workshop/WorkshopTestScene.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,10 @@ struct Look {
 };
 
 Look lookOf(const SwordFlash& flash) {
-    Look look{{}, flash.s1->activeSelf() && flash.s2->activeSelf(), flash.p1->playCount(), flash.p2->playCount()};
-    for (const auto& node : flash.sw) look.stages.push_back(node->object().activeSelf());
+    Look look{
+        {}, flash.s1->activeSelf() && flash.s2->activeSelf(), flash.p1->playCount(), flash.p2->playCount()};
+    for (const auto& node : flash.sw)
+        look.stages.push_back(node->object().activeSelf());
     return look;
 }
 
@@ -45,7 +47,8 @@ TEST(SwordFlashTest, EachBlowThroughTheTemplateEventAdvancesOneStageAndTheSixthF
     int blows = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("after " + std::to_string(c.blows) + " blows");
-        for (; blows < c.blows; ++blows) flash.ue1.invoke();
+        for (; blows < c.blows; ++blows)
+            flash.ue1.invoke();
         const Look look = lookOf(flash);
         EXPECT_EQ(look.stages, c.stages);
         EXPECT_EQ(look.brokenShown, c.brokenShown);
@@ -60,7 +63,8 @@ TEST(SwordFlashTest, ATemplateWithFewerLooksStillCountsItsStagesToTheEnd) {
     World world(workshopContent({}));
     SwordFlash& flash = *world.spawn("BrokenSword", engine::Vec3(0.0f)).getComponent<SwordFlash>();
     flash.sw.resize(2);
-    for (int blow = 0; blow < 6; ++blow) flash.AnimateMaterial();
+    for (int blow = 0; blow < 6; ++blow)
+        flash.AnimateMaterial();
     EXPECT_EQ(flash.i, 6);
     EXPECT_FALSE(flash.s1->activeSelf());
     EXPECT_FALSE(flash.sw[0]->object().activeSelf());

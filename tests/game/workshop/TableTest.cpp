@@ -1,9 +1,9 @@
 // The work-position registry offers the first free, shown station of the asked kind in list order, and
 // switches stations on by position number.
+#include "game/workshop/Table.h"
 #include "engine/ui/Button.h"
 #include "game/workshop/Anvil.h"
 #include "game/workshop/CastingMachine.h"
-#include "game/workshop/Table.h"
 #include "tests/game/workshop/WorkshopTestScene.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,12 @@ int found(const Table& table, bool machine) {
 }
 
 struct TableWorld : World {
-    explicit TableWorld(const std::vector<PositionPlan>& positions) : World(workshopContent(positions)) { step(); }
-    CastingMachine& machine(int i) const { return get<CastingMachine>("Workshop/Machine" + std::to_string(i)); }
+    explicit TableWorld(const std::vector<PositionPlan>& positions) : World(workshopContent(positions)) {
+        step();
+    }
+    CastingMachine& machine(int i) const {
+        return get<CastingMachine>("Workshop/Machine" + std::to_string(i));
+    }
     Anvil& anvil(int i) const { return get<Anvil>("Workshop/Anvil" + std::to_string(i)); }
     Table& table() const { return get<Table>("Workshop"); }
 };
@@ -50,21 +54,36 @@ TEST(TableTest, SearchSkipsBusyHiddenAndGoneStationsAndNeverFallsBackToTheOtherK
         {"an empty list", {}, nothing, -1, -1},
         {"all free", {{1}, {2}, {3}}, nothing, 0, 0},
         {"machine 1 busy", {{1}, {2}, {3}}, [](TableWorld& w) { w.machine(0).isCasting = true; }, 1, 0},
-        {"every machine busy, anvils free", {{1}, {2}},
-         [](TableWorld& w) { w.machine(0).isCasting = w.machine(1).isCasting = true; }, -1, 0},
-        {"every anvil busy, machines free", {{1}, {2}},
-         [](TableWorld& w) { w.anvil(0).isCasting = w.anvil(1).isCasting = true; }, 0, -1},
+        {"every machine busy, anvils free",
+         {{1}, {2}},
+         [](TableWorld& w) { w.machine(0).isCasting = w.machine(1).isCasting = true; },
+         -1,
+         0},
+        {"every anvil busy, machines free",
+         {{1}, {2}},
+         [](TableWorld& w) { w.anvil(0).isCasting = w.anvil(1).isCasting = true; },
+         0,
+         -1},
         {"first stations hidden in content", {{1, 2, 2, false, false}, {2}}, nothing, 1, 1},
-        {"a hidden parent", {{1}, {2}},
-         [](TableWorld& w) { w.scene->find("Workshop")->setActive(false); }, -1, -1},
-        {"a destroyed machine", {{1}, {2}}, [](TableWorld& w) { w.scene->destroy(w.machine(0).object()); }, 1, 0},
-        {"all hidden or busy", {{1, 2, 2, false, true}, {2}},
+        {"a hidden parent",
+         {{1}, {2}},
+         [](TableWorld& w) { w.scene->find("Workshop")->setActive(false); },
+         -1,
+         -1},
+        {"a destroyed machine",
+         {{1}, {2}},
+         [](TableWorld& w) { w.scene->destroy(w.machine(0).object()); },
+         1,
+         0},
+        {"all hidden or busy",
+         {{1, 2, 2, false, true}, {2}},
          [](TableWorld& w) {
              w.machine(1).isCasting = true;
              w.anvil(0).object().setActive(false);
              w.anvil(1).isCasting = true;
          },
-         -1, -1},
+         -1,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,13 +123,14 @@ TEST(TableTest, SwitchingOnByNumberShowsOnlyThatKindAtEveryPositionWithTheNumber
 }
 
 TEST(TableTest, ScenesSwitchStationsOnThroughTheRegisteredMethods) {
-    World world(workshopContent({{4, 2, 2, false, false}},
-                                json::array({{{"name", "Unlock"},
-                                              {"components", json::array({{{"type", "Button"},
-                                                                           {"onClick", json::array({{{"target", "Workshop"},
-                                                                                                     {"component", "Table"},
-                                                                                                     {"method", "UpdateAnvil"},
-                                                                                                     {"arg", 4}}})}}})}}})));
+    World world(workshopContent(
+        {{4, 2, 2, false, false}},
+        json::array({{{"name", "Unlock"},
+                      {"components", json::array({{{"type", "Button"},
+                                                   {"onClick", json::array({{{"target", "Workshop"},
+                                                                             {"component", "Table"},
+                                                                             {"method", "UpdateAnvil"},
+                                                                             {"arg", 4}}})}}})}}})));
     world.get<engine::Button>("Unlock").onClick.invoke();
     EXPECT_TRUE(world.get<Anvil>("Workshop/Anvil0").object().activeSelf());
     EXPECT_FALSE(world.get<CastingMachine>("Workshop/Machine0").object().activeSelf());

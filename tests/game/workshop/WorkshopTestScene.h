@@ -31,9 +31,10 @@ struct PositionPlan {
 };
 
 inline json sliderTemplate() {
-    return {{"name", "Slider"},
-            {"components", json::array({{{"type", "UiRect"}, {"size", {80, 12}}}, {{"type", "Slider"}}})},
-            {"children", json::array({{{"name", "Fill"}, {"components", json::array({{{"type", "Image"}}})}}})}};
+    return {
+        {"name", "Slider"},
+        {"components", json::array({{{"type", "UiRect"}, {"size", {80, 12}}}, {{"type", "Slider"}}})},
+        {"children", json::array({{{"name", "Fill"}, {"components", json::array({{{"type", "Image"}}})}}})}};
 }
 
 inline json brokenSwordTemplate() {
@@ -48,20 +49,22 @@ inline json brokenSwordTemplate() {
     children.push_back({{"name", "Broken2"}});
     children.push_back({{"name", "Spark1"}, {"components", json::array({{{"type", "ParticleEffect"}}})}});
     children.push_back({{"name", "Spark2"}, {"components", json::array({{{"type", "ParticleEffect"}}})}});
-    json flash = {{"type", "SwordFlash"},
-                  {"ue1", json::array({{{"target", "."}, {"component", "SwordFlash"}, {"method", "AnimateMaterial"}}})},
-                  {"sw", looks},
-                  {"s1", "Broken1"},
-                  {"s2", "Broken2"},
-                  {"p1", "Spark1"},
-                  {"p2", "Spark2"}};
+    json flash = {
+        {"type", "SwordFlash"},
+        {"ue1", json::array({{{"target", "."}, {"component", "SwordFlash"}, {"method", "AnimateMaterial"}}})},
+        {"sw", looks},
+        {"s1", "Broken1"},
+        {"s2", "Broken2"},
+        {"p1", "Spark1"},
+        {"p2", "Spark2"}};
     return {{"name", "BrokenSword"},
             {"components", json::array({{{"type", "Item"}, {"itemid", 2}, {"itemprice", 20}}, flash})},
             {"children", children}};
 }
 
 inline json itemTemplate(const std::string& name, int price) {
-    return {{"name", name}, {"components", json::array({{{"type", "Item"}, {"itemid", 1}, {"itemprice", price}}})}};
+    return {{"name", name},
+            {"components", json::array({{{"type", "Item"}, {"itemid", 1}, {"itemprice", price}}})}};
 }
 
 inline json templates() {
@@ -77,7 +80,10 @@ inline json cameraAndHover() {
                          {"position", {0, 25, -25}},
                          {"rotation", {40, 0, 0}},
                          {"components", json::array({{{"type", "Camera"}}})}},
-                        {{"name", "Hover"}, {"tag", "Hover"}, {"layer", "UI"}, {"components", json::array({{{"type", "Canvas"}}})}}});
+                        {{"name", "Hover"},
+                         {"tag", "Hover"},
+                         {"layer", "UI"},
+                         {"components", json::array({{{"type", "Canvas"}}})}}});
 }
 
 // Position i: its machine at (10 i - 3, 0, 0) and its anvil at (10 i + 3, 0, 0), each with a standing
@@ -87,7 +93,11 @@ inline json stationObject(const std::string& name, float x, bool shown, json com
     c["StandingPos"] = "Workshop/" + name + "/Stand";
     c["SliderPrefab"] = "template:Slider";
     json children = json::array({{{"name", "Stand"}, {"position", {0, 0, -2}}}});
-    return {{"name", name}, {"active", shown}, {"position", {x, 0, 0}}, {"components", json::array({c})}, {"children", children}};
+    return {{"name", name},
+            {"active", shown},
+            {"position", {x, 0, 0}},
+            {"components", json::array({c})},
+            {"children", children}};
 }
 
 inline json machineObject(int index, const PositionPlan& p) {
@@ -110,7 +120,10 @@ inline json machineObject(int index, const PositionPlan& p) {
 inline json anvilObject(int index, const PositionPlan& p) {
     const std::string name = "Anvil" + std::to_string(index);
     const std::string at = "Workshop/" + name + "/";
-    json anvil = {{"type", "Anvil"}, {"Timer", p.anvilTimer}, {"SwordPosition", at + "Rest"}, {"Hammer", at + "Hammer"}};
+    json anvil = {{"type", "Anvil"},
+                  {"Timer", p.anvilTimer},
+                  {"SwordPosition", at + "Rest"},
+                  {"Hammer", at + "Hammer"}};
     json o = stationObject(name, 10.0f * static_cast<float>(index) + 3.0f, p.anvilShown, anvil);
     o["children"].push_back({{"name", "Rest"}, {"position", {0, 1, 0}}});
     o["children"].push_back({{"name", "Hammer"}, {"components", json::array({{{"type", "Animator"}}})}});
@@ -135,26 +148,30 @@ inline json workshopObject(const std::vector<PositionPlan>& positions) {
 
 // A clerk with its hands, a walking agent and its own slider.
 inline json clerkObject(const std::string& name, engine::Vec3 at, float standTimer = 1) {
-    return {{"name", name},
-            {"position", {at.x, at.y, at.z}},
-            {"components",
-             json::array({{{"type", "NavAgent"}, {"speed", 4.0}, {"acceleration", 40.0}, {"stoppingDistance", 0.25}},
-                          {{"type", "NPCAIclerk"},
-                           {"CashPlace", name + "/Hands"},
-                           {"StartStandTimer", standTimer},
-                           {"mySlider", name + "/Bar"},
-                           {"sliderImg", name + "/Bar/Fill"}}})},
-            {"children",
-             json::array({{{"name", "Hands"}, {"position", {0, 1, 0.3}}},
-                          {{"name", "Bar"},
-                           {"components", json::array({{{"type", "UiRect"}}, {{"type", "Slider"}}})},
-                           {"children", json::array({{{"name", "Fill"}, {"components", json::array({{{"type", "Image"}}})}}})}}})}};
+    return {
+        {"name", name},
+        {"position", {at.x, at.y, at.z}},
+        {"components",
+         json::array(
+             {{{"type", "NavAgent"}, {"speed", 4.0}, {"acceleration", 40.0}, {"stoppingDistance", 0.25}},
+              {{"type", "NPCAIclerk"},
+               {"CashPlace", name + "/Hands"},
+               {"StartStandTimer", standTimer},
+               {"mySlider", name + "/Bar"},
+               {"sliderImg", name + "/Bar/Fill"}}})},
+        {"children",
+         json::array({{{"name", "Hands"}, {"position", {0, 1, 0.3}}},
+                      {{"name", "Bar"},
+                       {"components", json::array({{{"type", "UiRect"}}, {{"type", "Slider"}}})},
+                       {"children", json::array({{{"name", "Fill"},
+                                                  {"components", json::array({{{"type", "Image"}}})}}})}}})}};
 }
 
 inline json workshopContent(const std::vector<PositionPlan>& positions, json extraObjects = json::array()) {
     json objects = cameraAndHover();
     objects.push_back(workshopObject(positions));
-    for (auto& o : extraObjects) objects.push_back(o);
+    for (auto& o : extraObjects)
+        objects.push_back(o);
     return {{"templates", templates()}, {"objects", objects}};
 }
 
@@ -174,27 +191,36 @@ inline json customerTemplate(const ShopPlan& plan) {
     if (!plan.customerItem.empty()) client["rawItem"] = "template:" + plan.customerItem;
     if (!plan.brokenItem.empty()) client["brokenSword"] = "template:" + plan.brokenItem;
     return {{"name", "Customer"},
-            {"components",
-             json::array({{{"type", "NavAgent"}, {"speed", plan.customerSpeed}, {"acceleration", 100.0}, {"stoppingDistance", 0.1}},
-                          client})},
+            {"components", json::array({{{"type", "NavAgent"},
+                                         {"speed", plan.customerSpeed},
+                                         {"acceleration", 100.0},
+                                         {"stoppingDistance", 0.1}},
+                                        client})},
             {"children", json::array({{{"name", "Hand"}, {"position", {0, 1, 0.3}}}})}};
 }
 
 inline json counterObject() {
     return {{"name", "Counter0"},
             {"position", {0, 0, 8}},
-            {"components", json::array({{{"type", "Counter"}, {"counterid", 0}, {"standingPos", "Counter0/Standing"},
+            {"components", json::array({{{"type", "Counter"},
+                                         {"counterid", 0},
+                                         {"standingPos", "Counter0/Standing"},
                                          {"activeCounter", "Counter0/Teller"}}})},
             {"children", json::array({{{"name", "Standing"}, {"position", {0, 0, 2}}},
-                                      {{"name", "Teller"}, {"active", false}, {"components", json::array({{{"type", "CounterBehaviour"}}})}}})}};
+                                      {{"name", "Teller"},
+                                       {"active", false},
+                                       {"components", json::array({{{"type", "CounterBehaviour"}}})}}})}};
 }
 
 inline json managersObject(const ShopPlan& plan) {
     json table = {{"upgradeName", "counterUpgrade"},
                   {"currencyType", 1},
-                  {"upgradeItems", json::array({{{"cost", 0}, {"value", plan.multiplier}}, {{"cost", 100}, {"value", plan.multiplier + 1}}})}};
-    json components = json::array({{{"type", "CounterManager"}, {"counters", json::array({"Counter0"})},
-                                    {"counterUnlockIndex", 0}, {"Client", "template:Customer"},
+                  {"upgradeItems", json::array({{{"cost", 0}, {"value", plan.multiplier}},
+                                                {{"cost", 100}, {"value", plan.multiplier + 1}}})}};
+    json components = json::array({{{"type", "CounterManager"},
+                                    {"counters", json::array({"Counter0"})},
+                                    {"counterUnlockIndex", 0},
+                                    {"Client", "template:Customer"},
                                     {"cashCounterUpgrades", table}}});
     if (plan.gameAndBank) {
         components.push_back({{"type", "GameManager"}});
@@ -214,7 +240,9 @@ inline json shelfObject() {
     }
     return {{"name", "Shelf"},
             {"position", {-6, 0, 26}},
-            {"components", json::array({{{"type", "PotentManager"}, {"Potent", "template:Potion"}, {"position", places},
+            {"components", json::array({{{"type", "PotentManager"},
+                                         {"Potent", "template:Potion"},
+                                         {"position", places},
                                          {"standingPos", "Shelf/Stand"}}})},
             {"children", children}};
 }
@@ -240,8 +268,7 @@ struct World {
         scene->log().attach(sink);
     }
 
-    template <class T>
-    T& get(const std::string& path) const {
+    template <class T> T& get(const std::string& path) const {
         engine::SceneObject* o = scene->find(path);
         if (!o) throw std::logic_error("no object " + path);
         T* c = o->getComponent<T>();
