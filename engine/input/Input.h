@@ -21,10 +21,11 @@ public:
     void moveTo(Vec2 screen);
     void press(Vec2 screen);
     void release(Vec2 screen);
+    // A press and a release in one frame.
     void tap(Vec2 screen) {
         press(screen);
         release(screen);
-    } // press and release in one frame
+    }
 
     Vec2 pointer() const { return pointer_; }
     bool pressedThisFrame() const { return pressedThisFrame_; }
