@@ -300,7 +300,9 @@ void Scene::kill(SceneObject& object) {
     forEachInTree(object, [&](SceneObject& o) { tree.push_back(&o); });
     for (SceneObject* o : tree) {
         if (o->isTemplate_) continue;
-        for (auto& c : o->components_) {
+        // By index: a destroy hook may add components.
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (!c->isAlive() || !c->created_) continue;
             if (c->enabledHookOn_) {
                 c->enabledHookOn_ = false;

@@ -33,7 +33,6 @@ class Input;
 class NavWorld;
 class Ui;
 class Camera;
-class Clock;
 template <class T> const TypeInfo& typeInfoOf();
 
 struct SceneSettings {
