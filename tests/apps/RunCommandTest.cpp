@@ -168,3 +168,17 @@ TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunCommandTest, TheLogFileHoldsTheGamesLinesAsWritten) {
+    RunOptions o = options(1.0);
+    o.logFile = dir / "game.log";
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    const std::string log = read(*o.logFile);
+    EXPECT_NE(log.find("SpawnCustomer\n"), std::string::npos);
+    EXPECT_NE(log.find("<color=green> Reached </color>\n"), std::string::npos);
+    EXPECT_NE(log.find("Activate Counter: Counter0\n"), std::string::npos);
+}
+
+} // namespace
