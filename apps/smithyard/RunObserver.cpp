@@ -51,6 +51,29 @@ double RunObserver::multiplier() const {
     return manager ? manager->getCoinMultiplier() : 0.0;
 }
 
+// Every change of the balance is heard as it happens: rises are earnings, falls are spending, even when
+// a payment and a purchase fall in the same frame.
+void RunObserver::listenToBalance() {
+    if (listening_) return;
+    const auto bank = game::BankManager::instance;
+    if (!bank || !bank->currency.UpdateUI) return; // not loaded yet
+    listening_ = true;
+    lastCoins_ = bank->GetCurrentCoins();
+    bank->currency.Subscribe([this](float balance) { balanceChanged(balance); }, false);
+}
+
+void RunObserver::balanceChanged(double balance) {
+    const double delta = balance - lastCoins_;
+    lastCoins_ = balance;
+    if (delta > 0) {
+        earned_ += delta;
+        recentEarnings_.emplace_back(scene_.time(), delta);
+        recentSum_ += delta;
+    } else if (delta < 0) {
+        spent_ -= delta;
+    }
+}
+
 void RunObserver::afterFrame() {
     const double now = scene_.time();
     if (!seenFirstFrame_) {
@@ -58,20 +81,7 @@ void RunObserver::afterFrame() {
         for (game::unlockAble* u : scene_.findAll<game::unlockAble>())
             unlockables_.push_back(u->object().name());
     }
-    // Balance changes between frames: rises are earnings, falls are spending.
-    const double balance = coins();
-    if (haveCoins_) {
-        const double delta = balance - lastCoins_;
-        if (delta > 0) {
-            earned_ += delta;
-            recentEarnings_.emplace_back(now, delta);
-            recentSum_ += delta;
-        } else if (delta < 0) {
-            spent_ -= delta;
-        }
-    }
-    haveCoins_ = game::BankManager::instance.exists();
-    lastCoins_ = balance;
+    listenToBalance();
     while (!recentEarnings_.empty() && recentEarnings_.front().first <= now - 60.0) {
         recentSum_ -= recentEarnings_.front().second;
         recentEarnings_.pop_front();

@@ -25,13 +25,15 @@ public:
 private:
     class Counter;
     double coins() const;
+    void listenToBalance();
+    void balanceChanged(double balance);
     int clerks() const;
     double multiplier() const;
 
     engine::Scene& scene_;
     std::shared_ptr<Counter> lines_;
     double lastCoins_ = 0;
-    bool haveCoins_ = false;
+    bool listening_ = false;
     double earned_ = 0, spent_ = 0;
     std::deque<std::pair<double, double>> recentEarnings_; // (time, amount) of the last minute
     double recentSum_ = 0;
