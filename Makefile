@@ -9,7 +9,8 @@ RUN_ARGS   ?=
 
 PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtweeny-dev \
             librecast-dev libsqlite3-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev sqlite3
+            libbenchmark-dev sqlite3 libsdl2-dev libepoxy-dev libimgui-dev libstb-dev \
+            fonts-dejavu-core xvfb xauth libgl1-mesa-dri
 
 .PHONY: all deps configure build test run bench format clean
 
