@@ -22,44 +22,121 @@ double parseSpeed(const std::string& text) {
     return v;
 }
 
+PersonaKind personaNamed(const std::string& name) {
+    return name == "none" ? PersonaKind::None : name == "tapper" ? PersonaKind::Tapper : PersonaKind::Greedy;
+}
+
+Overrides parseOverrides(const std::vector<std::string>& texts) {
+    Overrides out;
+    for (const std::string& text : texts) {
+        try {
+            out.push_back(Override::parse(text));
+        } catch (const OverrideError& e) {
+            throw CLI::ValidationError(e.what());
+        }
+    }
+    return out;
+}
+
+// What `run` reads, kept as text until the whole line has parsed.
+struct RunText {
+    std::string speed = "max", persona = "greedy", report, log;
+    std::vector<std::string> sets;
+};
+
+void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
+    run.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
+    run.add_option("--save", o.save, "the save file (SQLite)")->type_name("FILE");
+    run.add_option("--minutes", o.minutes, "simulated minutes to play")->check(CLI::PositiveNumber);
+    run.add_option("--speed", t.speed, "max, or N times real time")->type_name("max|N");
+    run.add_option("--persona", t.persona, "none, tapper or greedy")
+        ->check(CLI::IsMember({"none", "tapper", "greedy"}))
+        ->type_name("NAME");
+    run.add_option("--seed", o.seed, "random seed")->type_name("N");
+    run.add_option("--frame-rate", o.frameRate, "simulated frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->type_name("HZ");
+    run.add_option("--set", t.sets, "OBJECT_PATH:Component.field=VALUE (JSON value), repeatable")
+        ->type_name("OVERRIDE")
+        ->always_capture_default(false)
+        ->default_str("");
+    run.add_option("--report", t.report, "write summary.json, events.jsonl, timeline.csv and chart.svg here")
+        ->type_name("DIR");
+    run.add_option("--log", t.log, "write the game's diagnostic lines to this file")->type_name("FILE");
+    run.add_flag("--quiet", o.quiet, "show only the summary");
+}
+
+void finishRunOptions(RunOptions& o, const RunText& t) {
+    o.speed = parseSpeed(t.speed);
+    o.persona = personaNamed(t.persona);
+    o.overrides = parseOverrides(t.sets);
+    if (!t.report.empty()) o.reportDir = t.report;
+    if (!t.log.empty()) o.logFile = t.log;
+}
+
 } // namespace
 
-std::variant<RunOptions, UsageError, std::string> CommandLine::parse(int argc, const char* const* argv) {
-    CLI::App app{"Smithyard, the sword-shop idle game, played headless"};
+std::string CommandLine::version() {
+#ifdef SMITHYARD_VERSION
+    return std::string("smithyard ") + SMITHYARD_VERSION + "\n";
+#else
+    return "smithyard\n";
+#endif
+}
+
+ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
+    CLI::App app{"Smithyard, the sword-shop idle game", "smithyard"};
+    app.option_defaults()->always_capture_default();
     app.require_subcommand(1, 1);
+    app.set_version_flag("--version", version());
+    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.");
+
+    RunOptions runOptions;
+    runOptions.scene = defaultScenePath();
+    runOptions.save = defaultSavePath();
+    RunText runText;
     CLI::App* run = app.add_subcommand("run", "play the shop headless with a scripted player");
-    RunOptions o;
-    o.scene = defaultScenePath();
-    o.save = defaultSavePath();
-    std::string speed = "max", persona = "greedy", report, log;
-    run->add_option("--scene", o.scene, "the shop to play (JSON)");
-    run->add_option("--save", o.save, "the save file (SQLite)");
-    run->add_option("--minutes", o.minutes, "simulated minutes to play")->check(CLI::PositiveNumber);
-    run->add_option("--speed", speed, "max, or N times real time");
-    run->add_option("--persona", persona, "none, tapper or greedy")
-        ->check(CLI::IsMember({"none", "tapper", "greedy"}));
-    run->add_option("--seed", o.seed, "random seed");
-    run->add_option("--frame-rate", o.frameRate, "simulated frames per second")
-        ->check(CLI::Range(1.0, 1000.0));
-    run->add_option("--report", report, "write summary.json, timeline.csv and chart.svg here");
-    run->add_option("--log", log, "write the game's diagnostic lines to this file");
-    run->add_flag("--quiet", o.quiet, "show only the summary");
+    addRunOptions(*run, runOptions, runText);
+
+    std::string helpTopic;
+    CLI::App* help = app.add_subcommand("help", "show the commands, or one command's options");
+    help->add_option("command", helpTopic, "a command");
+
+    // CLI11's own help() shows the parsed subcommand's; these name what they describe.
+    const auto mainHelp = [&] {
+        return app.get_formatter()->make_help(&app, "smithyard", CLI::AppFormatMode::Normal);
+    };
+    const auto helpOf = [&](const std::string& name) -> std::string {
+        for (CLI::App* sub : app.get_subcommands({}))
+            if (sub->get_name() == name)
+                return sub->get_formatter()->make_help(sub, "smithyard " + name, CLI::AppFormatMode::Normal);
+        return mainHelp();
+    };
+    const auto parsedCommand = [&]() -> CLI::App* {
+        for (CLI::App* sub : app.get_subcommands({}))
+            if (sub->parsed()) return sub;
+        return nullptr;
+    };
     try {
         app.parse(argc, argv);
-        o.speed = parseSpeed(speed);
+        if (help->parsed()) {
+            if (!helpTopic.empty() && helpOf(helpTopic) == mainHelp())
+                throw CLI::ValidationError("help", "no command \"" + helpTopic + "\"");
+            return helpOf(helpTopic);
+        }
+        finishRunOptions(runOptions, runText);
     } catch (const CLI::CallForHelp&) {
-        return run->parsed() ? run->help() : app.help();
+        CLI::App* sub = parsedCommand();
+        return sub ? helpOf(sub->get_name()) : mainHelp();
+    } catch (const CLI::CallForVersion&) {
+        return version();
     } catch (const CLI::ParseError& e) {
         std::ostringstream out;
-        out << e.what() << "\n\n" << (run->parsed() ? run->help() : app.help());
+        CLI::App* sub = parsedCommand();
+        out << e.what() << "\n\n" << (sub && sub != help ? helpOf(sub->get_name()) : mainHelp());
         return UsageError{out.str()};
     }
-    o.persona = persona == "none"     ? PersonaKind::None
-                : persona == "tapper" ? PersonaKind::Tapper
-                                      : PersonaKind::Greedy;
-    if (!report.empty()) o.reportDir = report;
-    if (!log.empty()) o.logFile = log;
-    return o;
+    return runOptions;
 }
 
 } // namespace smithyard

@@ -1,5 +1,6 @@
 #pragma once
-// CommandLine: parses `smithyard run ...` into RunOptions, or says what is wrong (with the usage).
+// CommandLine: parses `smithyard COMMAND ...` into the options of that command, or says what is wrong (with
+// the usage). `smithyard help [COMMAND]`, `--help` and `--version` give a text to print.
 #include "apps/smithyard/RunOptions.h"
 
 #include <string>
@@ -11,10 +12,12 @@ struct UsageError {
     std::string message; // what was wrong, then the usage
 };
 
+using ParsedCommand = std::variant<RunOptions, UsageError, std::string /*help or version text*/>;
+
 class CommandLine {
 public:
-    static std::variant<RunOptions, UsageError, std::string /*help text*/> parse(int argc,
-                                                                                 const char* const* argv);
+    static ParsedCommand parse(int argc, const char* const* argv);
+    static std::string version();
 };
 
 } // namespace smithyard

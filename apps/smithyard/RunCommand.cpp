@@ -1,6 +1,6 @@
 #include "apps/smithyard/RunCommand.h"
 
-#include "apps/smithyard/CommandLine.h"
+#include "apps/smithyard/ContentOverrides.h"
 #include "apps/smithyard/Persona.h"
 #include "apps/smithyard/ProgressDisplay.h"
 #include "apps/smithyard/ReportWriter.h"
@@ -12,6 +12,8 @@
 #include "engine/util/FileLogSink.h"
 #include "engine/util/Log.h"
 #include "game/GameTypes.h"
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -67,19 +69,6 @@ double wallSeconds(Clock::time_point since) {
 
 } // namespace
 
-int RunCommand::main(int argc, const char* const* argv) {
-    auto parsed = CommandLine::parse(argc, argv);
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        std::cerr << usage->message;
-        return kExitUsage;
-    }
-    if (auto* help = std::get_if<std::string>(&parsed)) {
-        std::cout << *help;
-        return kExitOk;
-    }
-    return run(std::get<RunOptions>(parsed), std::cout, std::cerr);
-}
-
 int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     std::optional<ReportWriter> report;
     engine::Log log;
@@ -94,6 +83,21 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         return kExitReport;
     }
 
+    // The shop and its overrides are read before the save is opened: a mistake leaves no save behind.
+    const auto registry = game::gameRegistry();
+    ContentOverrides overrides(registry, options.overrides);
+    nlohmann::json content;
+    try {
+        content = engine::ContentLoader::readJsonFile(options.scene);
+        overrides.apply(content);
+    } catch (const engine::ContentError& e) {
+        err << "smithyard run: the shop does not load: " << e.what() << "\n";
+        return kExitContent;
+    } catch (const OverrideError& e) {
+        err << "smithyard run: " << e.what() << "\n";
+        return kExitUsage;
+    }
+
     std::unique_ptr<engine::SqliteStore> store;
     try {
         store = std::make_unique<engine::SqliteStore>(options.save);
@@ -102,7 +106,6 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         return kExitSave;
     }
 
-    const auto registry = game::gameRegistry();
     std::unique_ptr<engine::Scene> scene;
     engine::SceneSettings settings;
     settings.seed = options.seed;
@@ -110,9 +113,14 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     settings.log = &log;
     settings.startEpochSeconds = localEpochNow();
     try {
-        scene = engine::ContentLoader(registry).loadSceneFile(options.scene, settings);
+        scene = engine::ContentLoader(registry).loadScene(content, settings);
     } catch (const engine::ContentError& e) {
-        err << "smithyard run: the shop does not load: " << e.what() << "\n";
+        if (auto mistake = overrides.explain(e)) {
+            err << "smithyard run: " << *mistake << "\n";
+            return kExitUsage;
+        }
+        err << "smithyard run: the shop does not load: " << options.scene.string()
+            << (e.place().empty() ? "" : ": " + e.place()) << ": " << e.problem() << "\n";
         return kExitContent;
     }
 

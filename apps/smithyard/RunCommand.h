@@ -1,7 +1,8 @@
 #pragma once
 // RunCommand: `smithyard run`. Loads the shop, opens the save, plays the game headless with a scripted
-// player, shows progress, saves, reports. Exit codes: 0 done, 2 bad arguments, 3 content that does not
-// load, 4 a save that cannot be read, 5 a report directory that cannot be written, 130/143 interrupted.
+// player, shows progress, saves, reports. Exit codes: 0 done, 2 bad arguments (an override that does not
+// fit the shop too), 3 content that does not load, 4 a save that cannot be read, 5 a report directory that
+// cannot be written, 130/143 interrupted.
 #include "apps/smithyard/RunOptions.h"
 
 #include <iosfwd>
@@ -20,8 +21,6 @@ enum ExitCode : int {
 
 class RunCommand {
 public:
-    static int main(int argc, const char* const* argv);
-    static int main(int argc, char** argv) { return main(argc, const_cast<const char* const*>(argv)); }
     // Runs with parsed options; output and errors go to the given streams (the terminal in the program).
     static int run(const RunOptions& options, std::ostream& out, std::ostream& err);
 };

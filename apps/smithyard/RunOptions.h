@@ -1,5 +1,7 @@
 #pragma once
 // RunOptions: what `smithyard run` was asked to do, read from the command line.
+#include "apps/smithyard/Override.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> reportDir;
     std::optional<std::filesystem::path> logFile;
     bool quiet = false;
+    Overrides overrides; // --set, in the order given
 };
 
 // The default save: $XDG_DATA_HOME/smithyard/save.sqlite, else ~/.local/share/smithyard/save.sqlite.

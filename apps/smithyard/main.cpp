@@ -1,6 +1,7 @@
-// smithyard: the game's command line. `smithyard run` plays the shop headless.
-#include "apps/smithyard/RunCommand.h"
+// smithyard: the game's command line. `smithyard run` plays the shop headless; `smithyard help` lists the
+// rest.
+#include "apps/smithyard/Program.h"
 
 int main(int argc, char** argv) {
-    return smithyard::RunCommand::main(argc, argv);
+    return smithyard::Program::main(argc, argv);
 }

@@ -60,6 +60,7 @@ TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
         {"smithyard", "run", "--persona", "lazy"},
         {"smithyard", "run", "--frame-rate", "-5"},
         {"smithyard", "run", "--wat"},
+        {"smithyard", "run", "--set", "Clerk1:Slot.price"},
     };
     for (const auto& args : bad) {
         auto parsed = CommandLine::parse(static_cast<int>(args.size()), args.data());
@@ -77,6 +78,26 @@ TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
     EXPECT_EQ(o.seed, 7u);
 }
 
+TEST(CommandLineTest, HelpAndVersionAreTextsNamingTheCommand) {
+    const struct {
+        std::vector<const char*> args;
+        const char* shows;
+    } cases[] = {
+        {{"smithyard", "--version"}, "smithyard "},
+        {{"smithyard", "help"}, "Usage: smithyard [OPTIONS] SUBCOMMAND"},
+        {{"smithyard", "help", "run"}, "Usage: smithyard run [OPTIONS]"},
+        {{"smithyard", "run", "--help"}, "--minutes FLOAT:POSITIVE=10"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = CommandLine::parse(static_cast<int>(c.args.size()), c.args.data());
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.args.back();
+        EXPECT_NE(std::get<std::string>(parsed).find(c.shows), std::string::npos)
+            << std::get<std::string>(parsed);
+    }
+    const char* unknownTopic[] = {"smithyard", "help", "fly"};
+    EXPECT_TRUE(std::holds_alternative<UsageError>(CommandLine::parse(3, unknownTopic)));
+}
+
 TEST_F(RunCommandTest, ContentThatDoesNotLoadNamesItsPlace) {
     RunOptions o = options();
     o.scene = dir / "bad.json";
@@ -85,6 +106,21 @@ TEST_F(RunCommandTest, ContentThatDoesNotLoadNamesItsPlace) {
     EXPECT_NE(err.str().find("objects[0].components[0].type: unknown component type \"Nope\""),
               std::string::npos)
         << err.str();
+}
+
+TEST_F(RunCommandTest, AnOverrideReachesTheGameAndAMistakenOneIsAUsageErrorBeforeTheSave) {
+    RunOptions o = options(0.05);
+    o.persona = PersonaKind::None;
+    o.reportDir = dir / "report";
+    o.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=234")};
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    EXPECT_EQ(nlohmann::json::parse(read(dir / "report" / "summary.json"))["coins"], 234);
+
+    o.save = dir / "untouched.sqlite";
+    o.overrides = {Override::parse("Managers/Bank:BankManager.initialCoins=234")};
+    EXPECT_EQ(run(o), kExitUsage);
+    EXPECT_NE(err.str().find("nearest: initialCoin"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(o.save));
 }
 
 TEST_F(RunCommandTest, AnUnreadableSaveIsLeftExactlyAsItWas) {

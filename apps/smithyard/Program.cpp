@@ -1,0 +1,23 @@
+#include "apps/smithyard/Program.h"
+
+#include "apps/smithyard/CommandLine.h"
+#include "apps/smithyard/RunCommand.h"
+
+#include <iostream>
+
+namespace smithyard {
+
+int Program::main(int argc, const char* const* argv) {
+    ParsedCommand parsed = CommandLine::parse(argc, argv);
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        std::cerr << usage->message;
+        return kExitUsage;
+    }
+    if (auto* text = std::get_if<std::string>(&parsed)) {
+        std::cout << *text;
+        return kExitOk;
+    }
+    return RunCommand::run(std::get<RunOptions>(parsed), std::cout, std::cerr);
+}
+
+} // namespace smithyard
