@@ -1,6 +1,6 @@
 #pragma once
 // Every component type of the game, for content to name. Each subsystem registers its own.
-#include "engine/core/ComponentRegistry.h"
+#include "engine/assembly/ComponentRegistry.h"
 
 namespace game {
 

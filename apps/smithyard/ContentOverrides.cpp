@@ -1,6 +1,6 @@
 #include "apps/smithyard/ContentOverrides.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/assembly/ComponentRegistry.h"
 #include "engine/core/ContentError.h"
 
 #include <algorithm>

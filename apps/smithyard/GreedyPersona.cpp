@@ -1,6 +1,6 @@
 #include "apps/smithyard/GreedyPersona.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/economy/BankManager.h"

@@ -1,6 +1,6 @@
 #include "apps/smithyard/RunObserver.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/util/Log.h"

@@ -2,8 +2,8 @@
 // wall second over an hour, and the speed of each hour of an eight-hour run (the last should keep up with
 // the first).
 #include "apps/smithyard/Persona.h"
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/util/Log.h"
 #include "game/GameTypes.h"

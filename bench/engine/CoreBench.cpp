@@ -1,6 +1,6 @@
 // The frame loop's own costs: dispatching per-frame steps, firing timed calls and resuming routines.
 #include "engine/core/Reflect.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "engine/core/Codec.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>

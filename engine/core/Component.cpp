@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 #include <stdexcept>
 #include <string>
@@ -12,8 +12,8 @@ namespace engine {
 Node& Component::node() const {
     return object_->node();
 }
-Scene& Component::scene() const {
-    return object_->scene();
+World& Component::world() const {
+    return object_->world();
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -23,7 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (enabled && object_) scene().componentEnabled();
+    if (enabled && object_) world().componentEnabled();
     if (!created_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledHookOn_) {
         enabledHookOn_ = true;
@@ -42,39 +42,39 @@ static const MethodInfo& methodOrThrow(const Component& c, std::string_view name
 }
 
 void Component::invoke(std::string_view method, float delay) {
-    scene().timedCalls().schedule(*this, methodOrThrow(*this, method), scene().time() + delay, 0.0, false);
+    world().timedCalls().schedule(*this, methodOrThrow(*this, method), world().time() + delay, 0.0, false);
 }
 
 void Component::invokeRepeating(std::string_view method, float delay, float interval) {
-    scene().timedCalls().schedule(*this, methodOrThrow(*this, method), scene().time() + delay, interval,
+    world().timedCalls().schedule(*this, methodOrThrow(*this, method), world().time() + delay, interval,
                                   true);
 }
 
 void Component::cancelInvoke(std::string_view method) {
-    scene().timedCalls().cancel(*this, method);
+    world().timedCalls().cancel(*this, method);
 }
 void Component::cancelInvoke() {
-    scene().timedCalls().cancelAll(*this);
+    world().timedCalls().cancelAll(*this);
 }
 bool Component::isInvoking(std::string_view method) const {
-    return scene().timedCalls().pending(*this, method);
+    return world().timedCalls().pending(*this, method);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    return scene().routines().start(*this, std::move(routine));
+    return world().routines().start(*this, std::move(routine));
 }
 void Component::stopRoutine(RoutineHandle handle) {
-    scene().routines().stop(handle);
+    world().routines().stop(handle);
 }
 void Component::stopAllRoutines() {
-    scene().routines().stopAll(*this);
+    world().routines().stopAll(*this);
 }
 
 double Component::time() const {
-    return scene().time();
+    return world().time();
 }
 float Component::deltaTime() const {
-    return scene().deltaTime();
+    return world().deltaTime();
 }
 
 } // namespace engine

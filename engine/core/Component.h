@@ -1,6 +1,6 @@
 #pragma once
-// Component: a piece of behaviour or data on a scene object. The scene calls its hooks; the component
-// calls back into the scene for time, timed calls, routines, tweens, spawning and the services.
+// Component: a piece of behaviour or data on a scene object. The world calls its hooks; the component
+// calls back into it for time, timed calls, routines and spawning, and into the scene for the services.
 #include "engine/core/Life.h"
 #include "engine/core/Routine.h"
 
@@ -12,7 +12,8 @@ namespace engine {
 
 class Node;
 class SceneObject;
-class Scene;
+class Scene; // the composed scene of the floor above, defined there; only handed out here
+class World;
 struct TypeInfo;
 
 class Component : public Living {
@@ -24,7 +25,8 @@ public:
 
     SceneObject& object() const { return *object_; }
     Node& node() const;
-    Scene& scene() const;
+    World& world() const;
+    Scene& scene() const; // its world as the scene that owns the services
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
@@ -65,7 +67,7 @@ public:
     float deltaTime() const;
 
 private:
-    friend class Scene;
+    friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
     bool enabled_ = true;

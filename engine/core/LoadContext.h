@@ -10,16 +10,16 @@
 namespace engine {
 
 class SceneObject;
-class ComponentRegistry;
-class Scene;
+class TypeRegistry;
+class World;
 
 class LoadContext {
 public:
-    LoadContext(Scene& scene, const ComponentRegistry& registry) : scene_(scene), registry_(registry) {}
+    LoadContext(World& world, const TypeRegistry& registry) : world_(world), registry_(registry) {}
     virtual ~LoadContext() = default;
 
-    Scene& scene() const { return scene_; }
-    const ComponentRegistry& registry() const { return registry_; }
+    World& world() const { return world_; }
+    const TypeRegistry& registry() const { return registry_; }
 
     // Resolves a reference string: a scene path "Shop/Counter1", a path inside the template being read
     // ("." is its root, "Body/Hand" below it), or "template:Popup/popup".
@@ -33,8 +33,8 @@ public:
     [[noreturn]] void fail(const std::string& problem) const { throw ContentError(place(), problem); }
 
 private:
-    Scene& scene_;
-    const ComponentRegistry& registry_;
+    World& world_;
+    const TypeRegistry& registry_;
     std::vector<std::string> segments_;
 };
 

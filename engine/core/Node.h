@@ -64,7 +64,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Scene;
+    friend class World;
     void detachFromParent();
 
     SceneObject* owner_;

@@ -1,9 +1,9 @@
 #include "engine/core/SceneEvent.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ void SceneEvent::callObjectMethod(SceneObject& target, const std::string& name, 
         const bool* b = std::get_if<bool>(&arg);
         target.setActive(b ? *b : true);
     } else if (name == "Destroy") {
-        target.scene().destroy(target);
+        target.world().destroy(target);
     }
 }
 

@@ -1,17 +1,17 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), node_(*this) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), node_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
-    return scene_->attach(*this, std::move(component));
+    return world_->attach(*this, std::move(component));
 }
 
 void SceneObject::setActive(bool active) {
@@ -28,7 +28,7 @@ void SceneObject::refreshActive(bool parentActive) {
     settleActive(parentActive, changed);
     for (SceneObject* o : changed)
         for (size_t i = 0; i < o->components_.size(); ++i)
-            scene_->activeChanged(*o->components_[i], o->activeInHierarchy_);
+            world_->activeChanged(*o->components_[i], o->activeInHierarchy_);
 }
 
 void SceneObject::settleActive(bool parentActive, std::vector<SceneObject*>& changed) {
@@ -43,7 +43,7 @@ void SceneObject::settleActive(bool parentActive, std::vector<SceneObject*>& cha
 void SceneObject::hierarchyChanged() {
     const Node* parent = node_.parent();
     refreshActive(parent ? parent->object().activeInHierarchy_ : true);
-    scene_->reparented(*this);
+    world_->reparented(*this);
 }
 
 std::string SceneObject::path() const {

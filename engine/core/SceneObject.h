@@ -11,13 +11,15 @@ namespace engine {
 
 class Component;
 class Scene;
+class World;
 
 class SceneObject : public Living {
 public:
-    SceneObject(Scene& scene, std::string name);
+    SceneObject(World& world, std::string name);
     ~SceneObject() override;
 
-    Scene& scene() const { return *scene_; }
+    World& world() const { return *world_; }
+    Scene& scene() const; // its world as the scene that owns the services
     Node& node() { return node_; }
     const Node& node() const { return node_; }
 
@@ -52,14 +54,14 @@ public:
     std::string path() const;
 
 private:
-    friend class Scene;
+    friend class World;
     friend class Node;
     Component& attach(std::unique_ptr<Component> component);
     void hierarchyChanged();
     void refreshActive(bool parentActive);
     void settleActive(bool parentActive, std::vector<SceneObject*>& changed);
 
-    Scene* scene_;
+    World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -38,7 +38,7 @@ void Input::process() {
 }
 
 SceneObject* Input::pressTarget(Vec2 screen) const {
-    const auto hits = scene_.ui().hitTest(screen);
+    const auto hits = ui_.hitTest(screen);
     if (hits.empty()) return nullptr;
     // The press goes to the nearest button at or above the topmost element.
     for (Node* n = &hits.front()->node(); n; n = n->parent())
@@ -58,9 +58,9 @@ void Input::handlePress() {
         return;
     }
     // Not over the interface: a tap on the nearest collider under the pointer.
-    Camera* camera = scene_.mainCamera();
+    Camera* camera = Camera::main(world_);
     if (!camera) return;
-    if (SceneObject* hit = scene_.physics().raycast(camera->screenRay(pointer_))) {
+    if (SceneObject* hit = physics_.raycast(camera->screenRay(pointer_))) {
         lastTapped_.reset(hit);
         tell(*hit, &Component::onTap);
     }

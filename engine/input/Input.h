@@ -10,12 +10,14 @@
 
 namespace engine {
 
-class Scene;
+class Physics;
 class SceneObject;
+class Ui;
+class World;
 
 class Input {
 public:
-    explicit Input(Scene& scene) : scene_(scene) {}
+    Input(World& world, Ui& ui, Physics& physics) : world_(world), ui_(ui), physics_(physics) {}
 
     // Fed before a frame; handled in the frame's input phase, in order.
     void moveTo(Vec2 screen);
@@ -45,7 +47,9 @@ private:
     void handleRelease();
     SceneObject* pressTarget(Vec2 screen) const; // the element a press lands on (its button's object)
 
-    Scene& scene_;
+    World& world_;
+    Ui& ui_;
+    Physics& physics_;
     std::vector<Event> queue_;
     Vec2 pointer_{0.0f};
     bool pressedThisFrame_ = false;

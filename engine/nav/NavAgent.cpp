@@ -1,7 +1,7 @@
 #include "engine/nav/NavAgent.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavWorld.h"
 
 namespace engine {
@@ -22,12 +22,12 @@ void NavAgent::applySettings() {
 }
 
 void NavAgent::onCreate() {
-    scene().navigation().add(*this);
+    world().services().get<NavWorld>().add(*this);
     warp(node().position());
 }
 
 void NavAgent::warp(Vec3 position) {
-    const NavMesh* mesh = scene().navigation().mesh();
+    const NavMesh* mesh = world().services().get<NavWorld>().mesh();
     if (!mesh || !motion_.warp(*mesh, position)) motion_.warp(position);
     lastWritten_ = motion_.position();
     node().setPosition(lastWritten_);
@@ -41,7 +41,7 @@ void NavAgent::adoptNodePosition() {
 bool NavAgent::setDestination(Vec3 target) {
     adoptNodePosition();
     applySettings();
-    const NavMesh* mesh = scene().navigation().mesh();
+    const NavMesh* mesh = world().services().get<NavWorld>().mesh();
     return mesh ? motion_.setDestination(*mesh, target) : motion_.setDestinationDirect(target);
 }
 

@@ -8,12 +8,12 @@
 
 namespace engine {
 
-class Scene;
+class World;
 class NavAgent;
 
 class NavWorld {
 public:
-    explicit NavWorld(Scene& scene) : scene_(scene) {}
+    explicit NavWorld(World& world) : world_(world) {}
     ~NavWorld();
 
     void build(const std::vector<NavFloor>& floors, const std::vector<NavObstacle>& obstacles,
@@ -24,7 +24,7 @@ public:
     void step(float dt);
 
 private:
-    Scene& scene_;
+    World& world_;
     std::unique_ptr<NavMesh> mesh_;
     std::vector<Ref<NavAgent>> agents_;
 };

@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -20,7 +20,7 @@ void Physics::step(float dt) {
 void Physics::gather() {
     boxes_.clear();
     bodies_.clear();
-    scene_.findAll(colliderBuffer_);
+    world_.findAll(colliderBuffer_);
     for (BoxCollider* box : colliderBuffer_) {
         if (!box->enabled()) continue;
         bool listened = false;
@@ -30,7 +30,7 @@ void Physics::gather() {
     }
     // A body's box is on its own object: look there, not through every box of the scene.
     const TypeInfo& boxType = typeInfoOf<BoxCollider>();
-    scene_.findAll(bodyBuffer_);
+    world_.findAll(bodyBuffer_);
     for (Rigidbody* body : bodyBuffer_) {
         if (!body->enabled()) continue;
         const BoxCollider* own = nullptr;
@@ -140,7 +140,7 @@ void Physics::updateTriggers() {
 SceneObject* Physics::raycast(const Ray& ray, float* distance) const {
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (BoxCollider* box : scene_.findAll<BoxCollider>()) {
+    for (BoxCollider* box : world_.findAll<BoxCollider>()) {
         if (box->isTrigger || !box->enabled()) continue;
         if (auto d = box->raycast(ray); d && *d < bestDistance) {
             bestDistance = *d;

@@ -8,14 +8,14 @@
 
 namespace engine {
 
-class Scene;
+class World;
 class SceneObject;
 class BoxCollider;
 struct Ray;
 
 class Physics {
 public:
-    explicit Physics(Scene& scene) : scene_(scene) {}
+    explicit Physics(World& world) : world_(world) {}
     static constexpr float kGravity = 9.81f;
     static constexpr float kRestSpeed = 0.05f;
 
@@ -50,7 +50,7 @@ private:
     void integrate(float dt);
     void updateTriggers();
 
-    Scene& scene_;
+    World& world_;
     std::vector<Contact> contacts_;
     std::vector<Contact> current_;
     std::vector<Box> boxes_;

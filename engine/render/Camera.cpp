@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 
 #include <cmath>
 
@@ -34,6 +35,15 @@ Ray Camera::screenRay(Vec2 screen) const {
     const float ndcY = 1.0f - screen.y / screenSize.y * 2.0f;
     const Vec3 local = glm::normalize(Vec3(ndcX * tanHalf * aspect, ndcY * tanHalf, 1.0f));
     return {node().position(), glm::normalize(node().rotation() * local)};
+}
+
+Camera* Camera::main(const World& world) {
+    Camera* first = nullptr;
+    for (Camera* c : world.findAll<Camera>()) {
+        if (c->object().tag() == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
 }
 
 } // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class World;
+
 struct Ray {
     Vec3 origin;
     Vec3 direction; // unit length
@@ -22,6 +24,9 @@ public:
     // x, y in pixels; z is the depth in front of the camera (negative behind it).
     Vec3 worldToScreen(Vec3 world) const;
     Ray screenRay(Vec2 screen) const;
+
+    // The camera tagged "MainCamera", else the first camera, of the active ones; null when there is none.
+    static Camera* main(const World& world);
 
     static void reflect(Reflect<Camera>& r);
 };

@@ -1,8 +1,8 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Scene.h"
 #include "engine/core/TimeEpsilon.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,7 @@ TweenHandle Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
     t.kind = kind;
     t.node = node;
     if (node) t.nodeLife = node->lifeId();
-    t.created = scene_.time();
+    t.created = world_.time();
     t.duration = std::max(0.0f, duration);
     t.ease = ease;
     t.live = true;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Node;
-class Scene;
+class World;
 class Tweens;
 
 class TweenHandle {
@@ -39,7 +39,7 @@ private:
 
 class Tweens {
 public:
-    explicit Tweens(Scene& scene) : scene_(scene) {}
+    explicit Tweens(World& world) : world_(world) {}
 
     TweenHandle moveWorld(Node& node, Vec3 to, float duration, Ease ease = Ease::Default);
     TweenHandle moveLocal(Node& node, Vec3 to, float duration, Ease ease = Ease::Default);
@@ -95,7 +95,7 @@ private:
     void apply(Tween& t, float progress, float linear);
     void release(uint32_t slot);
 
-    Scene& scene_;
+    World& world_;
     std::vector<Tween> slots_;
     std::vector<uint32_t> free_;
     struct Entry {

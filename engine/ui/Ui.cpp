@@ -1,6 +1,6 @@
 #include "engine/ui/Ui.h"
 
-#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 
@@ -30,7 +30,7 @@ void collect(SceneObject& o, Vec2 screen, int order, int& drawIndex, std::vector
 std::vector<SceneObject*> Ui::hitTest(Vec2 screen) const {
     std::vector<Hit> hits;
     int drawIndex = 0;
-    for (SceneObject* root : scene_.roots())
+    for (SceneObject* root : world_.roots())
         collect(*root, screen, 0, drawIndex, hits);
     // Drawn later means on top: higher canvas order first, then later in the hierarchy.
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {

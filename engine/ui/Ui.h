@@ -6,16 +6,16 @@
 
 namespace engine {
 
-class Scene;
+class World;
 class SceneObject;
 
 class Ui {
 public:
-    explicit Ui(Scene& scene) : scene_(scene) {}
+    explicit Ui(World& world) : world_(world) {}
     std::vector<SceneObject*> hitTest(Vec2 screen) const;
 
 private:
-    Scene& scene_;
+    World& world_;
 };
 
 } // namespace engine

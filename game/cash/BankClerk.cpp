@@ -1,6 +1,6 @@
 #include "game/cash/BankClerk.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "game/cash/BankLink.h"
 #include "game/cash/MoneyStack.h"
 #include "game/cash/MoneyStand.h"

@@ -1,6 +1,6 @@
 #include "game/cash/CounterBehaviour.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "game/cash/BankClerk.h"
 #include "game/cash/BankLink.h"
 #include "game/cash/Customer.h"

@@ -1,6 +1,6 @@
 #include "game/cash/CustomerQueue.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 #include "game/cash/CounterBehaviour.h"
 #include "game/cash/Customer.h"

@@ -1,6 +1,6 @@
 #include "game/cash/MoneyStack.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/cash/BankLink.h"
 #include "game/cash/FillState.h"

@@ -1,6 +1,6 @@
 #include "game/cash/MoneyStand.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 #include "game/cash/BankLink.h"
 #include "game/cash/FillState.h"

@@ -1,6 +1,6 @@
 #include "game/economy/BoxCrate.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/tween/Tweens.h"
 
 namespace game {

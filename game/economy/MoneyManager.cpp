@@ -1,6 +1,6 @@
 #include "game/economy/MoneyManager.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Random.h"
 #include "game/cash/MoneyStand.h"
 

@@ -1,6 +1,6 @@
 #include "game/economy/PopUp.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiRect.h"
 #include "engine/util/NumberFormat.h"

@@ -1,6 +1,6 @@
 #include "game/economy/Slot.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/UpdateManager.h"

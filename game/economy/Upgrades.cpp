@@ -1,6 +1,6 @@
 #include "game/economy/Upgrades.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 #include "game/economy/BankManager.h"
 #include "game/frame/PrefKeys.h"

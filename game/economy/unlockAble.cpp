@@ -1,6 +1,6 @@
 #include "game/economy/unlockAble.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "engine/util/Log.h"

@@ -1,6 +1,6 @@
 #include "game/effects/CashRigidSpawner.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 
 #include <stdexcept>
 

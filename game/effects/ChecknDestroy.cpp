@@ -1,6 +1,6 @@
 #include "game/effects/ChecknDestroy.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "game/effects/buttonTween.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 

@@ -1,6 +1,6 @@
 #include "game/frame/AIMovement.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 
 #include <glm/gtx/norm.hpp>

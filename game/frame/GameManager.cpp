@@ -1,6 +1,6 @@
 #include "game/frame/GameManager.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "engine/util/PublisherSdk.h"

@@ -1,6 +1,6 @@
 #include "game/shopfloor/CounterManager.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberFormat.h"
 #include "game/cash/BankClerk.h"

@@ -1,6 +1,6 @@
 #include "game/shopfloor/NPCAIClient.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"

@@ -1,6 +1,6 @@
 #include "game/shopfloor/Potent.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Random.h"
 
 namespace game {

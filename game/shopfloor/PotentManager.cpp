@@ -1,6 +1,6 @@
 #include "game/shopfloor/PotentManager.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "game/shopfloor/NPCAIClient.h"
 
 #include <algorithm>

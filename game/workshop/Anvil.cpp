@@ -1,6 +1,6 @@
 #include "game/workshop/Anvil.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "game/workshop/SwordFlash.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/workshop/HoverSlider.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 

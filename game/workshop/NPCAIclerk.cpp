@@ -1,6 +1,6 @@
 #include "game/workshop/NPCAIclerk.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/Log.h"
 #include "game/frame/KorrExtensions.h"

@@ -1,6 +1,6 @@
 #include "game/workshop/WorkStation.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/workshop/HoverSlider.h"
 #include "game/workshop/NPCAIclerk.h"

@@ -3,8 +3,8 @@
 // override's mistake too.
 #include "apps/smithyard/ContentOverrides.h"
 
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "game/GameTypes.h"
 #include "game/economy/Slot.h"
 

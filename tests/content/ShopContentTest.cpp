@@ -1,7 +1,7 @@
 // The default shop loads and its service loop runs: with nobody touching anything, the opening crates wait,
 // and once a clerk is hired the first customers are served and pay into the balance.
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/util/Log.h"
 #include "engine/util/MemoryLogSink.h"

@@ -1,5 +1,5 @@
 // What a walker's arrival watch costs per frame while it waits: one distance test and one velocity read.
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Animator.h"
 #include "game/frame/AIMovement.h"

@@ -2,7 +2,7 @@
 // projection that places markers and aims taps.
 #include "engine/input/Input.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

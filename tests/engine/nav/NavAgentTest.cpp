@@ -1,7 +1,7 @@
 // The agent component in a scene: the arrival test the game makes at the end of each frame (squared
 // distance to the reported destination against the stopping distance, velocity exactly zero) completes.
 #include "engine/nav/NavAgent.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/nav/NavWorld.h"
 
 #include <gtest/gtest.h>

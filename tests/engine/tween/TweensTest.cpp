@@ -1,7 +1,7 @@
 // Tweens on nodes: eased values along the way, jumps that reach their height, delays and custom curves,
 // completion in order, and nothing for a destroyed owner.
 #include "engine/tween/Tweens.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 
 #include <gtest/gtest.h>
 

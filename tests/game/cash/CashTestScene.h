@@ -1,6 +1,6 @@
 #pragma once
 // Small scenes for the cash handling tests: a bank with a loaded balance, bill pieces, walkers.
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Animator.h"
 #include "engine/util/Log.h"

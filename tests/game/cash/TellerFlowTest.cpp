@@ -1,7 +1,7 @@
 // A teller scene from content, driven end to end: a pooled customer queues, is served, its money is
 // credited once and it walks back to the pool; the cash taker then carries the bills to the floor stand.
 #include "CashTestScene.h"
-#include "engine/core/ContentLoader.h"
+#include "engine/assembly/ContentLoader.h"
 #include "game/GameTypes.h"
 #include "game/cash/BankClerk.h"
 #include "game/cash/CounterBehaviour.h"

@@ -2,8 +2,8 @@
 // with every change.
 #include "game/economy/BankManager.h"
 
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"

@@ -2,7 +2,7 @@
 // once and removes the crate a tenth of a second later.
 #include "game/economy/BoxCrate.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"

@@ -2,8 +2,8 @@
 // start, through crates when bought), the income text, and the panel that a tap outside the interface closes.
 #include "game/economy/ForgerManager.h"
 
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"

@@ -2,7 +2,7 @@
 // else the empty stand latest in the list, else any stand at random.
 #include "game/economy/MoneyManager.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "game/cash/MoneyStand.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // pointer, and paying only the purchase it shows now.
 #include "game/economy/PopUp.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"

@@ -1,7 +1,7 @@
 // A purchase slot: its price label, the half-second affordability refresh and the one-click purchase.
 #include "game/economy/Slot.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"

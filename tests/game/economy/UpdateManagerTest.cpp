@@ -2,8 +2,8 @@
 // that hires arrive in, and the icon that lights while a shown offer is affordable.
 #include "game/economy/UpdateManager.h"
 
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"

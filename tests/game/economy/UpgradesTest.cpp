@@ -2,8 +2,8 @@
 // then moves and saves, and a forger's step moves it in memory only.
 #include "game/economy/Upgrades.h"
 
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/util/Log.h"
 #include "engine/util/MemoryLogSink.h"

@@ -1,7 +1,7 @@
 // Unlockable areas: the short price text, the affordability marker, a paid unlock that lasts across runs.
 #include "game/economy/unlockAble.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"

@@ -1,7 +1,7 @@
 // The bill spawner: a copy of the bill lands at the spawn point's world place and facing, under its parent.
 #include "game/effects/CashRigidSpawner.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 
 #include <gtest/gtest.h>
 

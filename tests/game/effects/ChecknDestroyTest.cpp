@@ -1,7 +1,7 @@
 // The pile clean-up: every 3 s from 1 s, a pile past six pieces goes to the dump, where it lies hidden.
 #include "game/effects/ChecknDestroy.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 #include "engine/util/MemoryLogSink.h"
 

@@ -1,7 +1,7 @@
 // The automatic door: open when a body comes into its trigger, shut when any body goes out of it.
 #include "game/effects/Door.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"

@@ -1,7 +1,7 @@
 // The scene effects as content sets them up: every kind loads by name, and a UI click reaches each
 // operation by its name, as scene and animation events do.
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Animator.h"

@@ -2,7 +2,7 @@
 // go; one that cannot be used does not shrink, but letting go always brings it back.
 #include "game/effects/buttonTween.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -1,7 +1,7 @@
 // The cash conveyor: its stamp and rack sends each take the bills in turn, each with its own turn.
 #include "game/effects/cashTread.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/render/Animator.h"
 
 #include <gtest/gtest.h>

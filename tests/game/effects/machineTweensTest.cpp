@@ -1,7 +1,7 @@
 // The machine effect cycle: steps 1 to 4 with their pauses, step 4 and step 1 together, round and round.
 #include "game/effects/machineTweens.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 
 #include <gtest/gtest.h>
 

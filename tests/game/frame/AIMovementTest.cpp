@@ -1,6 +1,6 @@
 // A walker sent somewhere calls back once it has come to rest there, facing the way it was asked to.
 #include "game/frame/AIMovement.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/render/Animator.h"
 #include "engine/util/Log.h"

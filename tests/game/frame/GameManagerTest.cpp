@@ -2,7 +2,7 @@
 // the upgrade icon follows the affordable unbought slots, and the small services other components ask for.
 #include "game/frame/GameManager.h"
 
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiRect.h"

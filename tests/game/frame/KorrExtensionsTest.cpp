@@ -3,7 +3,7 @@
 #include "game/frame/KorrExtensions.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/MemoryStore.h"

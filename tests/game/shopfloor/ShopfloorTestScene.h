@@ -1,7 +1,7 @@
 #pragma once
 // Small shops for the shop-floor tests: a game manager, a bank, counters with their teller objects and
 // looks, a customer template carrying raw metal or a broken sword, and a flat floor to walk on.
-#include "engine/core/Scene.h"
+#include "engine/assembly/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/store/MemoryStore.h"

@@ -2,8 +2,8 @@
 // Small workshop scenes for the tests: a camera, the "Hover" layer, work positions with a casting machine
 // and an anvil each, clerks with a walking agent and hands, and the item templates (raw metal, a broken
 // sword whose blows are bound to its repair stages, a new sword).
-#include "engine/core/ContentLoader.h"
-#include "engine/core/Scene.h"
+#include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 #include "engine/util/MemoryLogSink.h"
 #include "game/GameTypes.h"

@@ -1,4 +1,4 @@
-#include "engine/core/ComponentRegistry.h"
+#include "engine/assembly/ComponentRegistry.h"
 
 #include "engine/core/EnableEvent.h"
 #include "engine/nav/NavAgent.h"
@@ -23,11 +23,6 @@ ComponentRegistry ComponentRegistry::withEngineTypes() {
     r.add<Camera>().add<Animator>().add<ParticleEffect>().add<Renderer>();
     r.add<BoxCollider>().add<Rigidbody>().add<NavAgent>().add<EnableEvent>();
     return r;
-}
-
-const TypeInfo* ComponentRegistry::find(std::string_view name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second;
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// ComponentRegistry: the component types that content may name, by their type name.
+// TypeRegistry: the component types that content may name, by their type name.
 #include "engine/core/TypeInfo.h"
 
 #include <map>
@@ -10,12 +10,9 @@ namespace engine {
 
 template <class T> const TypeInfo& typeInfoOf();
 
-class ComponentRegistry {
+class TypeRegistry {
 public:
-    // A registry that knows the runtime's own components (UI, colliders, agents, animation, camera...).
-    static ComponentRegistry withEngineTypes();
-
-    template <class T> ComponentRegistry& add() {
+    template <class T> TypeRegistry& add() {
         const TypeInfo& info = typeInfoOf<T>();
         types_[info.name] = &info;
         return *this;

@@ -1,42 +1,21 @@
-#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Codec.h"
 #include "engine/core/TimeEpsilon.h"
-#include "engine/input/Input.h"
-#include "engine/nav/NavWorld.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/Ui.h"
-#include "engine/util/Log.h"
-#include "engine/util/PublisherSdk.h"
-#include "engine/util/Random.h"
 
 #include <algorithm>
 
 namespace engine {
 
-Scene::Scene(SceneSettings settings) : settings_(settings) {
-    if (!settings_.store) ownStore_ = std::make_unique<MemoryStore>();
-    if (!settings_.log) ownLog_ = std::make_unique<Log>();
-    store_ = settings_.store ? settings_.store : ownStore_.get();
-    log_ = settings_.log ? settings_.log : ownLog_.get();
-    random_ = std::make_unique<Random>(settings_.seed);
-    sdk_ = std::make_unique<PublisherSdk>();
-    tweens_ = std::make_unique<Tweens>(*this);
-    physics_ = std::make_unique<Physics>(*this);
-    input_ = std::make_unique<Input>(*this);
-    navigation_ = std::make_unique<NavWorld>(*this);
-    ui_ = std::make_unique<Ui>(*this);
+World::World(double fixedStep) : fixedStep_(fixedStep) {
     layers_.resize(32);
     layers_[0] = "Default";
     layers_[5] = "UI";
 }
 
-Scene::~Scene() {
-    // Everything dies with the scene, so that no reference outlives it; routines go before their owners.
+World::~World() {
+    // Everything dies with the world, so that no reference outlives it; routines go before their owners.
     routines_.clear();
     for (auto& o : objects_) {
         for (auto& c : o->components_)
@@ -47,7 +26,7 @@ Scene::~Scene() {
 
 // ---- objects ---------------------------------------------------------------------------------------------
 
-SceneObject& Scene::createObject(std::string name, Node* parent) {
+SceneObject& World::createObject(std::string name, Node* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     if (parent) {
@@ -62,7 +41,7 @@ SceneObject& Scene::createObject(std::string name, Node* parent) {
     return o;
 }
 
-SceneObject& Scene::createTemplate(std::string path) {
+SceneObject& World::createTemplate(std::string path) {
     objects_.push_back(std::make_unique<SceneObject>(*this, path.substr(path.find_last_of('/') + 1)));
     SceneObject& o = *objects_.back();
     o.isTemplate_ = true;
@@ -71,12 +50,12 @@ SceneObject& Scene::createTemplate(std::string path) {
     return o;
 }
 
-SceneObject* Scene::templateAt(std::string_view path) const {
+SceneObject* World::templateAt(std::string_view path) const {
     auto it = templates_.find(std::string(path));
     return it == templates_.end() || !it->second->isAlive() ? nullptr : it->second;
 }
 
-SceneObject* Scene::find(std::string_view path) const {
+SceneObject* World::find(std::string_view path) const {
     const std::vector<Node*>* level = nullptr;
     SceneObject* current = nullptr;
     while (!path.empty()) {
@@ -103,13 +82,13 @@ SceneObject* Scene::find(std::string_view path) const {
     return current;
 }
 
-SceneObject* Scene::findWithTag(std::string_view tag) const {
+SceneObject* World::findWithTag(std::string_view tag) const {
     for (const auto& o : objects_)
         if (o->isAlive() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     return nullptr;
 }
 
-void Scene::reparented(SceneObject& object) {
+void World::reparented(SceneObject& object) {
     if (object.isTemplate_) return;
     auto it = std::find(roots_.begin(), roots_.end(), &object);
     const bool isRoot = object.node_.parent() == nullptr;
@@ -117,7 +96,7 @@ void Scene::reparented(SceneObject& object) {
     if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 
-void Scene::forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn) {
+void World::forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn) {
     fn(root);
     const auto children = root.node().children();
     for (Node* c : children)
@@ -126,7 +105,7 @@ void Scene::forEachInTree(SceneObject& root, const std::function<void(SceneObjec
 
 // ---- components ------------------------------------------------------------------------------------------
 
-Component& Scene::attach(SceneObject& object, std::unique_ptr<Component> component) {
+Component& World::attach(SceneObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = &object;
     object.components_.push_back(std::move(component));
@@ -142,11 +121,11 @@ Component& Scene::attach(SceneObject& object, std::unique_ptr<Component> compone
     return c;
 }
 
-void Scene::beginBatch() {
+void World::beginBatch() {
     ++batchDepth_;
 }
 
-void Scene::endBatch() {
+void World::endBatch() {
     if (--batchDepth_ > 0) return;
     std::vector<Component*> created;
     created.swap(batch_);
@@ -154,12 +133,12 @@ void Scene::endBatch() {
         if (c->isAlive()) runCreate(*c);
 }
 
-void Scene::abandonBatch() {
+void World::abandonBatch() {
     batchDepth_ = 0;
     batch_.clear();
 }
 
-void Scene::runCreate(Component& c) {
+void World::runCreate(Component& c) {
     c.created_ = true;
     c.onCreate();
     if (c.isActiveAndEnabled() && !c.enabledHookOn_) {
@@ -170,7 +149,7 @@ void Scene::runCreate(Component& c) {
     pendingMayStart_ = true;
 }
 
-void Scene::activeChanged(Component& c, bool nowActive) {
+void World::activeChanged(Component& c, bool nowActive) {
     if (!c.created_ || !c.isAlive()) return;
     if (nowActive) pendingMayStart_ = true;
     if (nowActive && c.enabled_ && !c.enabledHookOn_) {
@@ -187,7 +166,7 @@ void Scene::activeChanged(Component& c, bool nowActive) {
 
 // ---- spawning --------------------------------------------------------------------------------------------
 
-SceneObject& Scene::cloneTree(const SceneObject& original, Node* parent, CloneMap& map) {
+SceneObject& World::cloneTree(const SceneObject& original, Node* parent, CloneMap& map) {
     SceneObject& copy = createObject(original.name_, parent);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
@@ -202,7 +181,7 @@ SceneObject& Scene::cloneTree(const SceneObject& original, Node* parent, CloneMa
     return copy;
 }
 
-void Scene::copyComponents(const SceneObject& original, SceneObject& copy, CloneMap& map) {
+void World::copyComponents(const SceneObject& original, SceneObject& copy, CloneMap& map) {
     for (const auto& c : original.components_) {
         if (!c->isAlive()) continue;
         const TypeInfo& info = c->typeInfo();
@@ -218,7 +197,7 @@ void Scene::copyComponents(const SceneObject& original, SceneObject& copy, Clone
     }
 }
 
-void Scene::cloneFieldsOfTree(const SceneObject& original, CloneMap& map) {
+void World::cloneFieldsOfTree(const SceneObject& original, CloneMap& map) {
     for (const auto& c : original.components_) {
         if (!c->isAlive() || !c->typeInfo().create) continue;
         Component* copy = map.map(c.get());
@@ -229,11 +208,11 @@ void Scene::cloneFieldsOfTree(const SceneObject& original, CloneMap& map) {
         if (child->object().isAlive()) cloneFieldsOfTree(child->object(), map);
 }
 
-SceneObject& Scene::spawn(const SceneObject& original) {
+SceneObject& World::spawn(const SceneObject& original) {
     return spawn(original, original.node().position(), original.node().rotation());
 }
 
-SceneObject& Scene::spawn(const SceneObject& original, Vec3 position, Quat rotation) {
+SceneObject& World::spawn(const SceneObject& original, Vec3 position, Quat rotation) {
     beginBatch();
     CloneMap map;
     SceneObject& copy = cloneTree(original, nullptr, map);
@@ -246,7 +225,7 @@ SceneObject& Scene::spawn(const SceneObject& original, Vec3 position, Quat rotat
     return copy;
 }
 
-SceneObject& Scene::spawn(const SceneObject& original, Node& parent, bool keepWorld) {
+SceneObject& World::spawn(const SceneObject& original, Node& parent, bool keepWorld) {
     beginBatch();
     CloneMap map;
     const Vec3 worldPos = original.node().position();
@@ -269,7 +248,7 @@ SceneObject& Scene::spawn(const SceneObject& original, Node& parent, bool keepWo
 
 // ---- destroying ------------------------------------------------------------------------------------------
 
-void Scene::destroy(SceneObject& object, double delay) {
+void World::destroy(SceneObject& object, double delay) {
     if (!object.isAlive()) return;
     if (delay > 0.0) {
         delayedDestroys_.push_back({time_ + delay, Ref<SceneObject>(object)});
@@ -281,7 +260,7 @@ void Scene::destroy(SceneObject& object, double delay) {
     graveyardDirty_ = true;
 }
 
-void Scene::destroy(Component& component) {
+void World::destroy(Component& component) {
     if (!component.isAlive()) return;
     if (component.created_) {
         if (component.enabledHookOn_) {
@@ -295,7 +274,7 @@ void Scene::destroy(Component& component) {
     graveyardDirty_ = true;
 }
 
-void Scene::kill(SceneObject& object) {
+void World::kill(SceneObject& object) {
     std::vector<SceneObject*> tree;
     forEachInTree(object, [&](SceneObject& o) { tree.push_back(&o); });
     for (SceneObject* o : tree) {
@@ -321,7 +300,7 @@ void Scene::kill(SceneObject& object) {
     }
 }
 
-void Scene::finishDestroys() {
+void World::finishDestroys() {
     if (!delayedDestroys_.empty()) {
         std::vector<DelayedDestroy> due;
         std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
@@ -351,7 +330,7 @@ void Scene::finishDestroys() {
 
 // ---- the frame -------------------------------------------------------------------------------------------
 
-void Scene::startPending() {
+void World::startPending() {
     // Components on hidden objects wait here; they are looked at again only once something was shown.
     if (!pendingMayStart_) return;
     pendingMayStart_ = false;
@@ -364,7 +343,7 @@ void Scene::startPending() {
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->isAlive(); });
 }
 
-void Scene::fixedUpdateAll() {
+void World::fixedUpdateAll() {
     bool anyIdle = false;
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
         Component* c = fixedUpdaters_[i];
@@ -376,7 +355,7 @@ void Scene::fixedUpdateAll() {
     if (anyIdle) std::erase_if(fixedUpdaters_, [](Component* c) { return !c->wantsFixedUpdate_; });
 }
 
-void Scene::updateAll() {
+void World::updateAll() {
     bool anyIdle = false;
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         Component* c = updaters_[i];
@@ -388,44 +367,43 @@ void Scene::updateAll() {
     if (anyIdle) std::erase_if(updaters_, [](Component* c) { return !c->wantsUpdate_; });
 }
 
-void Scene::step(float dt) {
+void World::step(float dt) {
     ++frame_;
     deltaTime_ = dt;
     time_ += dt;
     routines_.setNow(time_, frame_);
     startPending();
     physicsAccumulator_ += dt;
-    while (physicsAccumulator_ + kTimeEpsilon >= settings_.fixedStep) {
-        physicsAccumulator_ -= settings_.fixedStep;
+    while (physicsAccumulator_ + kTimeEpsilon >= fixedStep_) {
+        physicsAccumulator_ -= fixedStep_;
         fixedUpdateAll();
-        physics_->step(static_cast<float>(settings_.fixedStep));
+        phases_.run(FramePhase::Physics, static_cast<float>(fixedStep_));
     }
-    input_->process();
+    phases_.run(FramePhase::Input, dt);
     updateAll();
     routines_.resumeFrameWaits(time_, frame_);
     timedCalls_.run(time_);
-    tweens_->advance(time_);
-    navigation_->step(dt);
-    if (drawHook_) drawHook_(*this);
+    phases_.run(FramePhase::Motion, dt);
+    phases_.run(FramePhase::Draw, dt);
     routines_.resumeEndOfFrame(frame_);
     finishDestroys();
 }
 
-void Scene::run(double seconds, float dt) {
+void World::run(double seconds, float dt) {
     const double end = time_ + seconds - kTimeEpsilon;
     while (time_ < end)
         step(dt);
 }
 
-// ---- layers and services ---------------------------------------------------------------------------------
+// ---- layers ----------------------------------------------------------------------------------------------
 
-int Scene::layerNamed(std::string_view name) const {
+int World::layerNamed(std::string_view name) const {
     for (size_t i = 0; i < layers_.size(); ++i)
         if (layers_[i] == name) return static_cast<int>(i);
     return -1;
 }
 
-int Scene::addLayer(std::string name) {
+int World::addLayer(std::string name) {
     if (int existing = layerNamed(name); existing >= 0) return existing;
     for (size_t i = 0; i < layers_.size(); ++i)
         if (layers_[i].empty()) {
@@ -434,15 +412,6 @@ int Scene::addLayer(std::string name) {
         }
     layers_.push_back(std::move(name));
     return static_cast<int>(layers_.size() - 1);
-}
-
-Camera* Scene::mainCamera() const {
-    Camera* first = nullptr;
-    for (Camera* c : findAll<Camera>()) {
-        if (c->object().tag() == "MainCamera") return c;
-        if (!first) first = c;
-    }
-    return first;
 }
 
 } // namespace engine

@@ -1,15 +1,18 @@
 #pragma once
-// Scene: owns every object, template and service, and runs the frame:
-//   1 time advances; 2 components created since the last frame are first activated; 3 fixed physics steps
-//   with triggers, then input (UI clicks, taps, pointer press/release); 4 per-frame steps in creation order;
-//   5 routines waiting a frame, seconds or a condition resume, due timed calls run, tweens advance and
-//   complete, navigation agents move; 6 the frame is drawn; 7 routines waiting for the end of the frame
-//   resume; 8 destroys whose delay has passed take effect and the memory of destroyed things goes.
+// World: the ground floor of a scene. Owns every object, template and component and runs the frame:
+//   1 time advances; 2 components created since the last frame are first activated; 3 fixed steps (the
+//   components' own, then the Physics phase) and after them the Input phase; 4 per-frame steps in creation
+//   order; 5 routines waiting a frame, seconds or a condition resume, due timed calls run, then the Motion
+//   phase; 6 the Draw phase; 7 routines waiting for the end of the frame resume; 8 destroys whose delay has
+//   passed take effect and the memory of destroyed things goes.
+// The services are not known here: they run in the frame through the phases and are found by the
+// components that need them through the service table. Only the scene of the floor above makes a world.
 #include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/Math.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ServiceTable.h"
 #include "engine/core/TimedCalls.h"
 #include "engine/core/TypeInfo.h"
 
@@ -23,32 +26,12 @@
 
 namespace engine {
 
-class KeyValueStore;
-class Log;
-class Random;
-class PublisherSdk;
-class Tweens;
-class Physics;
-class Input;
-class NavWorld;
-class Ui;
-class Camera;
 template <class T> const TypeInfo& typeInfoOf();
 
-struct SceneSettings {
-    uint64_t seed = 1;
-    KeyValueStore* store = nullptr; // not owned; an in-memory store when none is given
-    Log* log = nullptr;             // not owned; a log without sinks when none is given
-    double fixedStep = 0.02;        // physics step, seconds
-    double startEpochSeconds = 0;   // local wall-clock time at time 0, for dates shown to the player
-};
-
-class Scene {
+class World {
 public:
-    explicit Scene(SceneSettings settings = {});
-    ~Scene();
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     // Objects and templates.
     SceneObject& createObject(std::string name, Node* parent = nullptr);
@@ -85,24 +68,15 @@ public:
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
     uint64_t frameCount() const { return frame_; }
-    void setDrawHook(std::function<void(Scene&)> hook) { drawHook_ = std::move(hook); }
+    FramePhases& phases() { return phases_; }
 
     // Layers by name; "Default" is 0 and "UI" is 5.
     int layerNamed(std::string_view name) const;
     int addLayer(std::string name);
 
-    // Services.
-    KeyValueStore& store() const { return *store_; }
-    Log& log() const { return *log_; }
-    Random& random() const { return *random_; }
-    PublisherSdk& sdk() const { return *sdk_; }
-    Tweens& tweens() const { return *tweens_; }
-    Physics& physics() const { return *physics_; }
-    Input& input() const { return *input_; }
-    NavWorld& navigation() const { return *navigation_; }
-    Ui& ui() const { return *ui_; }
-    Camera* mainCamera() const;
-    double localEpochSeconds() const { return settings_.startEpochSeconds + time_; }
+    // What the frame itself offers, and the services the floor above placed here.
+    const ServiceTable& services() const { return services_; }
+    ServiceTable& services() { return services_; }
     TimedCalls& timedCalls() { return timedCalls_; }
     RoutineScheduler& routines() { return routines_; }
 
@@ -115,6 +89,10 @@ public:
     // Called by Node when an object gains or loses its parent.
     void reparented(SceneObject& object);
 
+protected:
+    explicit World(double fixedStep); // the physics step, seconds
+    ~World();
+
 private:
     void runCreate(Component& c);
     void startPending();
@@ -126,19 +104,7 @@ private:
     void copyComponents(const SceneObject& original, SceneObject& copy, CloneMap& map);
     void cloneFieldsOfTree(const SceneObject& original, CloneMap& map);
 
-    SceneSettings settings_;
-    std::unique_ptr<KeyValueStore> ownStore_;
-    std::unique_ptr<Log> ownLog_;
-    KeyValueStore* store_ = nullptr;
-    Log* log_ = nullptr;
-    std::unique_ptr<Random> random_;
-    std::unique_ptr<PublisherSdk> sdk_;
-    std::unique_ptr<Tweens> tweens_;
-    std::unique_ptr<Physics> physics_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<NavWorld> navigation_;
-    std::unique_ptr<Ui> ui_;
-
+    double fixedStep_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // every live object and template
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, SceneObject*> templates_;
@@ -161,7 +127,8 @@ private:
     TimedCalls timedCalls_;
     RoutineScheduler routines_;
     std::vector<std::string> layers_;
-    std::function<void(Scene&)> drawHook_;
+    FramePhases phases_;
+    ServiceTable services_;
 
     double time_ = 0.0;
     float deltaTime_ = 0.0f;
@@ -169,13 +136,13 @@ private:
     double physicsAccumulator_ = 0.0;
 };
 
-template <class T> std::vector<T*> Scene::findAll() const {
+template <class T> std::vector<T*> World::findAll() const {
     std::vector<T*> out;
     findAll(out);
     return out;
 }
 
-template <class T> void Scene::findAll(std::vector<T*>& out) const {
+template <class T> void World::findAll(std::vector<T*>& out) const {
     out.clear();
     auto it = byType_.find(&typeInfoOf<T>());
     if (it == byType_.end()) return;
@@ -183,7 +150,7 @@ template <class T> void Scene::findAll(std::vector<T*>& out) const {
         if (c->isAlive() && c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
 }
 
-template <class T> T* Scene::findFirst() const {
+template <class T> T* World::findFirst() const {
     auto it = byType_.find(&typeInfoOf<T>());
     if (it == byType_.end()) return nullptr;
     for (Component* c : it->second)

@@ -1,9 +1,8 @@
-#include "engine/core/ContentLoader.h"
+#include "engine/core/ContentReader.h"
 
 #include "engine/core/Codec.h"
 #include "engine/core/LoadContext.h"
-#include "engine/core/Scene.h"
-#include "engine/nav/NavWorld.h"
+#include "engine/core/World.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,16 +22,16 @@ struct PendingComponent {
     SceneObject* templateRoot;
 };
 
-// Resolves references while fields are read: inside a template first, then in the scene.
+// Resolves references while fields are read: inside a template first, then in the world.
 class Resolver : public LoadContext {
 public:
-    Resolver(Scene& scene, const ComponentRegistry& registry) : LoadContext(scene, registry) {}
+    Resolver(World& world, const TypeRegistry& registry) : LoadContext(world, registry) {}
     SceneObject* templateRoot = nullptr;
 
     SceneObject* resolve(std::string_view path) override {
         constexpr std::string_view kTemplate = "template:";
         if (path.starts_with(kTemplate)) {
-            SceneObject* t = scene().templateAt(path.substr(kTemplate.size()));
+            SceneObject* t = world().templateAt(path.substr(kTemplate.size()));
             if (!t) fail("no template at \"" + std::string(path.substr(kTemplate.size())) + "\"");
             return t;
         }
@@ -41,7 +40,7 @@ public:
             if (SceneObject* inside = walk(templateRoot->node().children(), path)) return inside;
         }
         std::vector<Node*> roots;
-        for (SceneObject* r : scene().roots())
+        for (SceneObject* r : world().roots())
             roots.push_back(&r->node());
         if (SceneObject* found = walk(roots, path)) return found;
         fail("no object named \"" + std::string(path) + "\"");
@@ -71,14 +70,16 @@ private:
 
 class Builder {
 public:
-    Builder(Scene& scene, const ComponentRegistry& registry)
-        : scene_(scene), registry_(registry), ctx_(scene, registry) {}
+    using Sections = std::vector<std::pair<std::string, ContentReader::SectionReader>>;
+
+    Builder(World& world, const TypeRegistry& registry, const Sections& sections)
+        : world_(world), registry_(registry), sections_(sections), ctx_(world, registry) {}
 
     void build(const json& content) {
         if (!content.is_object()) ctx_.fail("the content must be a JSON object");
         for (auto it = content.begin(); it != content.end(); ++it) {
             const std::string& k = it.key();
-            if (k != "layers" && k != "navigation" && k != "templates" && k != "objects" && k != "name") {
+            if (k != "layers" && k != "templates" && k != "objects" && k != "name" && !isSection(k)) {
                 PlaceGuard g(ctx_, k);
                 ctx_.fail("unknown key at the top of the content");
             }
@@ -100,17 +101,27 @@ public:
             const TypeInfo& info = p.component->typeInfo();
             loadFields(info, info.self(p.component), *p.fields, ctx_, {"type", "enabled"});
         }
-        if (content.contains("navigation")) readNavigation(content["navigation"]);
+        for (const auto& [key, read] : sections_)
+            if (content.contains(key)) {
+                PlaceGuard g(ctx_, key);
+                read(content[key], ctx_);
+            }
     }
 
 private:
+    bool isSection(const std::string& key) const {
+        for (const auto& section : sections_)
+            if (section.first == key) return true;
+        return false;
+    }
+
     void readLayers(const json& layers) {
         PlaceGuard g(ctx_, "layers");
         if (!layers.is_array()) ctx_.fail("expected a list of layer names");
         for (size_t i = 0; i < layers.size(); ++i) {
             PlaceGuard gi(ctx_, i);
             if (!layers[i].is_string()) ctx_.fail("expected a layer name");
-            scene_.addLayer(layers[i].get<std::string>());
+            world_.addLayer(layers[i].get<std::string>());
         }
     }
 
@@ -119,8 +130,8 @@ private:
         if (!templates.is_object()) ctx_.fail("expected an object of templates by path");
         for (auto it = templates.begin(); it != templates.end(); ++it) {
             PlaceGuard gi(ctx_, it.key());
-            if (scene_.templateAt(it.key())) ctx_.fail("a second template at this path");
-            SceneObject& root = scene_.createTemplate(it.key());
+            if (world_.templateAt(it.key())) ctx_.fail("a second template at this path");
+            SceneObject& root = world_.createTemplate(it.key());
             readObjectBody(it.value(), root, &root);
         }
     }
@@ -133,7 +144,7 @@ private:
             if (!j["name"].is_string()) ctx_.fail("expected a name");
             name = j["name"].get<std::string>();
         }
-        SceneObject& object = scene_.createObject(std::move(name), parent);
+        SceneObject& object = world_.createObject(std::move(name), parent);
         readObjectBody(j, object, templateRoot);
     }
 
@@ -177,7 +188,7 @@ private:
     int readLayer(const json& v) {
         if (v.is_number_integer()) return v.get<int>();
         if (!v.is_string()) ctx_.fail("expected a layer name");
-        const int layer = scene_.layerNamed(v.get<std::string>());
+        const int layer = world_.layerNamed(v.get<std::string>());
         if (layer < 0) ctx_.fail("no layer named \"" + v.get<std::string>() + "\"");
         return layer;
     }
@@ -207,99 +218,38 @@ private:
         }
     }
 
-    void readNavigation(const json& nav) {
-        PlaceGuard g(ctx_, "navigation");
-        if (!nav.is_object()) ctx_.fail("expected an object");
-        std::vector<NavFloor> floors;
-        std::vector<NavObstacle> obstacles;
-        NavBuildSettings settings;
-        for (auto it = nav.begin(); it != nav.end(); ++it) {
-            PlaceGuard gk(ctx_, it.key());
-            const json& v = it.value();
-            if (it.key() == "floors") {
-                if (!v.is_array()) ctx_.fail("expected a list of floors");
-                for (size_t i = 0; i < v.size(); ++i) {
-                    PlaceGuard gi(ctx_, i);
-                    if (!v[i].is_object() || !v[i].contains("min") || !v[i].contains("max"))
-                        ctx_.fail("a floor needs \"min\" and \"max\" [x, z]");
-                    const Vec2 mn = readVec2(v[i]["min"], ctx_), mx = readVec2(v[i]["max"], ctx_);
-                    NavFloor f;
-                    f.minX = mn.x;
-                    f.minZ = mn.y;
-                    f.maxX = mx.x;
-                    f.maxZ = mx.y;
-                    floors.push_back(f);
-                }
-            } else if (it.key() == "obstacles") {
-                if (!v.is_array()) ctx_.fail("expected a list of obstacles");
-                for (size_t i = 0; i < v.size(); ++i) {
-                    PlaceGuard gi(ctx_, i);
-                    if (!v[i].is_object() || !v[i].contains("center") || !v[i].contains("halfExtents"))
-                        ctx_.fail("an obstacle needs \"center\" and \"halfExtents\" [x, y, z]");
-                    NavObstacle o;
-                    o.centre = readVec3(v[i]["center"], ctx_);
-                    o.halfExtents = readVec3(v[i]["halfExtents"], ctx_);
-                    obstacles.push_back(o);
-                }
-            } else if (it.key() == "agentRadius") {
-                if (!v.is_number()) ctx_.fail("expected a number");
-                settings.agentRadius = v.get<float>();
-            } else if (it.key() == "cellSize") {
-                if (!v.is_number()) ctx_.fail("expected a number");
-                settings.cellSize = v.get<float>();
-            } else {
-                ctx_.fail("unknown key of the navigation");
-            }
-        }
-        try {
-            scene_.navigation().build(floors, obstacles, settings);
-        } catch (const std::exception& e) {
-            ctx_.fail(std::string("the navmesh cannot be built: ") + e.what());
-        }
-    }
-
-    Scene& scene_;
-    const ComponentRegistry& registry_;
+    World& world_;
+    const TypeRegistry& registry_;
+    const Sections& sections_;
     Resolver ctx_;
     std::vector<PendingComponent> pending_;
 };
 
 } // namespace
 
-void ContentLoader::load(Scene& scene, const json& content) const {
-    scene.beginBatch();
+ContentReader& ContentReader::addSection(std::string key, SectionReader reader) {
+    sections_.emplace_back(std::move(key), std::move(reader));
+    return *this;
+}
+
+void ContentReader::read(World& world, const json& content) const {
+    world.beginBatch();
     try {
-        Builder(scene, registry_).build(content);
+        Builder(world, registry_, sections_).build(content);
     } catch (...) {
-        scene.abandonBatch();
+        world.abandonBatch();
         throw;
     }
-    scene.endBatch();
+    world.endBatch();
 }
 
-std::unique_ptr<Scene> ContentLoader::loadScene(const json& content, const SceneSettings& settings) const {
-    auto scene = std::make_unique<Scene>(settings);
-    load(*scene, content);
-    return scene;
-}
-
-json ContentLoader::readJsonFile(const std::filesystem::path& file) {
+json ContentReader::readJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw ContentError(file.string(), "cannot be opened");
     try {
         return json::parse(in);
     } catch (const json::parse_error& e) {
         throw ContentError(file.string(), std::string("is not valid JSON: ") + e.what());
-    }
-}
-
-std::unique_ptr<Scene> ContentLoader::loadSceneFile(const std::filesystem::path& file,
-                                                    const SceneSettings& settings) const {
-    const json content = readJsonFile(file);
-    try {
-        return loadScene(content, settings);
-    } catch (const ContentError& e) {
-        throw ContentError(file.string() + (e.place().empty() ? "" : ": " + e.place()), e.problem());
     }
 }
 

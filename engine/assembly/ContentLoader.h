@@ -1,6 +1,6 @@
 #pragma once
-// ContentLoader: builds a scene from JSON. The whole file is read before any component is told it was
-// created, so a bad file fails with one ContentError naming the place, and leaves no half-loaded scene.
+// ContentLoader: builds a scene from JSON: the objects and templates as the content reader reads them, and
+// the navigation section, which builds the scene's navmesh once every component's fields are read.
 //
 // {
 //   "layers": ["Hover"],                                   extra layer names ("Default" and "UI" exist)
@@ -9,9 +9,8 @@
 //   "templates": {"Popup/popup": OBJECT, ...},             stored trees, found by path or "template:PATH"
 //   "objects": [OBJECT, ...]
 // }
-// OBJECT: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
-//          "components": [{"type": "Counter", FIELD: VALUE, ...}], "children": [OBJECT, ...]}
-#include "engine/core/ComponentRegistry.h"
+// OBJECT: see ContentReader.
+#include "engine/assembly/ComponentRegistry.h"
 #include "engine/core/ContentError.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,7 +25,7 @@ struct SceneSettings;
 
 class ContentLoader {
 public:
-    explicit ContentLoader(const ComponentRegistry& registry) : registry_(registry) {}
+    explicit ContentLoader(const TypeRegistry& registry) : registry_(registry) {}
 
     // Adds the content to a scene that has no objects yet. On failure the scene must be thrown away.
     void load(Scene& scene, const nlohmann::json& content) const;
@@ -37,7 +36,7 @@ public:
     static nlohmann::json readJsonFile(const std::filesystem::path& file); // ContentError when unreadable
 
 private:
-    const ComponentRegistry& registry_;
+    const TypeRegistry& registry_;
 };
 
 } // namespace engine
