@@ -1,6 +1,6 @@
 // The frame loop's own costs: dispatching per-frame steps, firing timed calls and resuming routines.
-#include "engine/core/Reflect.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
 
 #include <benchmark/benchmark.h>
 

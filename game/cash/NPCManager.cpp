@@ -1,7 +1,7 @@
 #include "game/cash/NPCManager.h"
 
-#include "engine/core/ContentError.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/ContentError.h"
 #include "engine/util/Random.h"
 #include "game/cash/BankLink.h"
 #include "game/cash/Customer.h"

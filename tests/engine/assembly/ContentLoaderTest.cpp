@@ -1,8 +1,8 @@
 // Content loading: a good file builds the scene and its templates; a bad one fails with one message that
 // names the JSON place, and no component of it is ever told it was created.
 #include "engine/assembly/ContentLoader.h"
-#include "engine/core/Reflect.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>

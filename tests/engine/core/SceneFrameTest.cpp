@@ -1,6 +1,6 @@
 // The frame's ordering rules, timed calls, routines and references, on small scenes built in code.
-#include "engine/core/Reflect.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Pointer input: UI presses and clicks (topmost first), taps on the nearest collider, and the camera
 // projection that places markers and aims taps.
 #include "engine/input/Input.h"
-#include "engine/core/Reflect.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

@@ -1,7 +1,7 @@
 // Loose bodies fall, land and come to rest with a velocity of exactly zero; triggers report bodies that
 // enter and leave them.
-#include "engine/core/Reflect.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 

@@ -2,8 +2,8 @@
 // failures and rounding the rest of the game leans on.
 #include "game/frame/KorrExtensions.h"
 
-#include "engine/core/Reflect.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/MemoryStore.h"
