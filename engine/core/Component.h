@@ -67,6 +67,7 @@ public:
     float deltaTime() const;
 
 private:
+    friend class Spawner;
     friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;

@@ -64,6 +64,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Spawner;
     friend class World;
     void detachFromParent();
 

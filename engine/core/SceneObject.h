@@ -54,6 +54,7 @@ public:
     std::string path() const;
 
 private:
+    friend class Spawner;
     friend class World;
     friend class Node;
     Component& attach(std::unique_ptr<Component> component);

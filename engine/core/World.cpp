@@ -1,18 +1,13 @@
 #include "engine/core/World.h"
 
-#include "engine/core/CloneMap.h"
-#include "engine/core/Codec.h"
+#include "engine/core/Spawner.h"
 #include "engine/core/TimeEpsilon.h"
 
 #include <algorithm>
 
 namespace engine {
 
-World::World(double fixedStep) : fixedStep_(fixedStep) {
-    layers_.resize(32);
-    layers_[0] = "Default";
-    layers_[5] = "UI";
-}
+World::World(double fixedStep) : fixedStep_(fixedStep) {}
 
 World::~World() {
     // Everything dies with the world, so that no reference outlives it; routines go before their owners.
@@ -166,84 +161,16 @@ void World::activeChanged(Component& c, bool nowActive) {
 
 // ---- spawning --------------------------------------------------------------------------------------------
 
-SceneObject& World::cloneTree(const SceneObject& original, Node* parent, CloneMap& map) {
-    SceneObject& copy = createObject(original.name_, parent);
-    copy.tag_ = original.tag_;
-    copy.layer_ = original.layer_;
-    copy.activeSelf_ = original.activeSelf_;
-    copy.activeInHierarchy_ = false; // settled once the whole tree is placed
-    copy.node_.localPosition_ = original.node_.localPosition_;
-    copy.node_.localRotation_ = original.node_.localRotation_;
-    copy.node_.localScale_ = original.node_.localScale_;
-    map.add(&original, &copy);
-    for (const Node* child : original.node_.children())
-        if (child->object().isAlive()) cloneTree(child->object(), &copy.node_, map);
-    return copy;
-}
-
-void World::copyComponents(const SceneObject& original, SceneObject& copy, CloneMap& map) {
-    for (const auto& c : original.components_) {
-        if (!c->isAlive()) continue;
-        const TypeInfo& info = c->typeInfo();
-        if (!info.create) continue;
-        std::unique_ptr<Component> fresh = info.create();
-        fresh->enabled_ = c->enabled_;
-        map.add(c.get(), fresh.get());
-        attach(copy, std::move(fresh));
-    }
-    for (size_t i = 0; i < original.node_.children().size(); ++i) {
-        const SceneObject& child = original.node_.children()[i]->object();
-        if (child.isAlive()) copyComponents(child, *map.map(const_cast<SceneObject*>(&child)), map);
-    }
-}
-
-void World::cloneFieldsOfTree(const SceneObject& original, CloneMap& map) {
-    for (const auto& c : original.components_) {
-        if (!c->isAlive() || !c->typeInfo().create) continue;
-        Component* copy = map.map(c.get());
-        const TypeInfo& info = c->typeInfo();
-        cloneFields(info, info.self(copy), info.constSelf(c.get()), map);
-    }
-    for (const Node* child : original.node_.children())
-        if (child->object().isAlive()) cloneFieldsOfTree(child->object(), map);
-}
-
 SceneObject& World::spawn(const SceneObject& original) {
     return spawn(original, original.node().position(), original.node().rotation());
 }
 
 SceneObject& World::spawn(const SceneObject& original, Vec3 position, Quat rotation) {
-    beginBatch();
-    CloneMap map;
-    SceneObject& copy = cloneTree(original, nullptr, map);
-    copy.node_.localPosition_ = position;
-    copy.node_.localRotation_ = glm::normalize(rotation);
-    copyComponents(original, copy, map);
-    cloneFieldsOfTree(original, map);
-    copy.refreshActive(true);
-    endBatch();
-    return copy;
+    return Spawner(*this).spawn(original, position, rotation);
 }
 
 SceneObject& World::spawn(const SceneObject& original, Node& parent, bool keepWorld) {
-    beginBatch();
-    CloneMap map;
-    const Vec3 worldPos = original.node().position();
-    const Quat worldRot = original.node().rotation();
-    SceneObject& copy = cloneTree(original, &parent, map);
-    if (keepWorld) {
-        const Vec3 worldScale = original.node().lossyScale();
-        const Vec3 parentScale = parent.lossyScale();
-        copy.node_.setPosition(worldPos);
-        copy.node_.setRotation(worldRot);
-        for (int i = 0; i < 3; ++i)
-            copy.node_.localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
-    }
-    copyComponents(original, copy, map);
-    cloneFieldsOfTree(original, map);
-    copy.refreshActive(parent.object().activeInHierarchy_);
-    endBatch();
-    return copy;
+    return Spawner(*this).spawn(original, parent, keepWorld);
 }
 
 // ---- destroying ------------------------------------------------------------------------------------------
@@ -393,25 +320,6 @@ void World::run(double seconds, float dt) {
     const double end = time_ + seconds - kTimeEpsilon;
     while (time_ < end)
         step(dt);
-}
-
-// ---- layers ----------------------------------------------------------------------------------------------
-
-int World::layerNamed(std::string_view name) const {
-    for (size_t i = 0; i < layers_.size(); ++i)
-        if (layers_[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
-int World::addLayer(std::string name) {
-    if (int existing = layerNamed(name); existing >= 0) return existing;
-    for (size_t i = 0; i < layers_.size(); ++i)
-        if (layers_[i].empty()) {
-            layers_[i] = std::move(name);
-            return static_cast<int>(i);
-        }
-    layers_.push_back(std::move(name));
-    return static_cast<int>(layers_.size() - 1);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 // components that need them through the service table. Only the scene of the floor above makes a world.
 #include "engine/core/Component.h"
 #include "engine/core/FramePhases.h"
+#include "engine/core/LayerNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
@@ -71,8 +72,8 @@ public:
     FramePhases& phases() { return phases_; }
 
     // Layers by name; "Default" is 0 and "UI" is 5.
-    int layerNamed(std::string_view name) const;
-    int addLayer(std::string name);
+    int layerNamed(std::string_view name) const { return layers_.named(name); }
+    int addLayer(std::string name) { return layers_.add(std::move(name)); }
 
     // What the frame itself offers, and the services the floor above placed here.
     const ServiceTable& services() const { return services_; }
@@ -100,9 +101,6 @@ private:
     void fixedUpdateAll();
     void finishDestroys();
     void kill(SceneObject& object);
-    SceneObject& cloneTree(const SceneObject& original, Node* parent, CloneMap& map);
-    void copyComponents(const SceneObject& original, SceneObject& copy, CloneMap& map);
-    void cloneFieldsOfTree(const SceneObject& original, CloneMap& map);
 
     double fixedStep_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // every live object and template
@@ -126,7 +124,7 @@ private:
 
     TimedCalls timedCalls_;
     RoutineScheduler routines_;
-    std::vector<std::string> layers_;
+    LayerNames layers_;
     FramePhases phases_;
     ServiceTable services_;
 
