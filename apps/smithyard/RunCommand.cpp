@@ -5,6 +5,7 @@
 #include "apps/smithyard/ProgressDisplay.h"
 #include "apps/smithyard/ReportWriter.h"
 #include "apps/smithyard/RunObserver.h"
+#include "apps/smithyard/SpendKillSwitch.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/SqliteStore.h"
@@ -109,7 +110,8 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     std::unique_ptr<engine::Scene> scene;
     engine::SceneSettings settings;
     settings.seed = options.seed;
-    settings.store = store.get();
+    std::unique_ptr<SpendKillSwitch> killSwitch;
+    settings.store = &SpendKillSwitch::wrapIfAsked(*store, killSwitch);
     settings.log = &log;
     settings.startEpochSeconds = localEpochNow();
     try {

@@ -35,6 +35,9 @@ public:
 
 RunObserver::RunObserver(engine::Scene& scene) : scene_(scene), lines_(std::make_shared<Counter>()) {
     scene_.log().attach(lines_);
+    // Before the first frame: an area unlocked in an earlier run removes itself when first activated.
+    for (game::unlockAble* u : scene_.findAll<game::unlockAble>())
+        unlockables_.push_back(u->object().name());
 }
 
 double RunObserver::coins() const {
@@ -76,11 +79,6 @@ void RunObserver::balanceChanged(double balance) {
 
 void RunObserver::afterFrame() {
     const double now = scene_.time();
-    if (!seenFirstFrame_) {
-        seenFirstFrame_ = true;
-        for (game::unlockAble* u : scene_.findAll<game::unlockAble>())
-            unlockables_.push_back(u->object().name());
-    }
     listenToBalance();
     while (!recentEarnings_.empty() && recentEarnings_.front().first <= now - 60.0) {
         recentSum_ -= recentEarnings_.front().second;

@@ -39,8 +39,7 @@ private:
     double recentSum_ = 0;
     std::vector<TimelineRow> timeline_;
     double nextSample_ = 1.0;
-    std::vector<std::string> unlockables_; // names of the unlockable areas, seen on the first frame
-    bool seenFirstFrame_ = false;
+    std::vector<std::string> unlockables_; // names of the unlockable areas, seen before the first frame
 };
 
 } // namespace smithyard

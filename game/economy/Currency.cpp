@@ -44,9 +44,13 @@ void Currency::AddCoin(float value) {
 }
 
 bool Currency::SubtractCoin(float value) {
+    return SubtractCoin(value, {});
+}
+
+bool Currency::SubtractCoin(float value, const std::function<void()>& recordPurchase) {
     if (std::isnan(value)) throw std::invalid_argument("SubtractCoin: the amount is not a number");
     if (currentCoin < value) return false;
-    settle(currentCoin - value);
+    settle(currentCoin - value, recordPurchase);
     return true;
 }
 
@@ -55,13 +59,15 @@ void Currency::Save(const std::string& key) {
     PrefKeys::writeCash(*store_, key, currentCoin);
 }
 
-void Currency::settle(float unrounded) {
+void Currency::settle(float unrounded, const std::function<void()>& beforeSave) {
     if (!store_) throw std::logic_error("Currency: coins changed before the balance was loaded");
     constexpr double lowest = std::numeric_limits<int32_t>::min();
     constexpr double highest = std::numeric_limits<int32_t>::max();
     currentCoin = static_cast<float>(std::clamp(KorrExtensions::RoundHalfEven(unrounded), lowest, highest));
     // Listeners hear the new balance before it is stored.
     tellListeners();
+    if (beforeSave) beforeSave();
+    // The balance as it stands now: what was recorded may itself have changed it.
     PrefKeys::writeCash(*store_, key_, currentCoin);
 }
 

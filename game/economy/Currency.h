@@ -47,6 +47,10 @@ public:
     // Amounts that are not a number are refused with std::invalid_argument before anything changes.
     void AddCoin(float value);
     bool SubtractCoin(float value);
+    // A purchase: when the balance covers `value`, it falls (the listeners hear it), then `recordPurchase`
+    // writes what was bought, and only then is the balance stored and flushed, so the payment and what it
+    // bought reach the disk in one save. A short balance runs nothing.
+    bool SubtractCoin(float value, const std::function<void()>& recordPurchase);
     // Stores the balance under `key` and flushes.
     void Save(const std::string& key);
 
@@ -55,7 +59,7 @@ public:
     static void reflect(engine::Reflect<Currency>& r);
 
 private:
-    void settle(float unrounded);
+    void settle(float unrounded, const std::function<void()>& beforeSave = {});
     void tellListeners();
 
     std::string key_;

@@ -174,11 +174,14 @@ bool ForgerManager::canTransact() const {
 void ForgerManager::UnlockForger() {
     // The last entry only marks the top level: it is never charged, and there is no level above it.
     if (currentLevel >= maxLevel() || !BankManager::instance) return;
-    if (!BankManager::instance->currency.SubtractCoin(static_cast<float>(GetCurrentPrice()))) return;
-    ++currentLevel;
-    PrefKeys::writeForgerLevel(scene().store(), keyid, currentLevel);
-    if (CounterManager::instance) CounterManager::instance->IncrementCounterValues();
-    revealUnlockOfLevel(currentLevel);
+    // The level and the counter row it moves are written inside the payment: both reach the disk with it.
+    const bool paid =
+        BankManager::instance->currency.SubtractCoin(static_cast<float>(GetCurrentPrice()), [this] {
+            ++currentLevel;
+            PrefKeys::writeForgerLevel(scene().store(), keyid, currentLevel);
+            if (CounterManager::instance) CounterManager::instance->IncrementCounterValues();
+        });
+    if (paid) revealUnlockOfLevel(currentLevel);
 }
 
 void ForgerManager::revealUnlockOfLevel(int level) {

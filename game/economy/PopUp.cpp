@@ -73,8 +73,10 @@ void PopUp::HidePopup() {
 
 void PopUp::Onclick() {
     if (!BankManager::instance) return;
-    if (!BankManager::instance->currency.SubtractCoin(price)) return;
-    if (callback) callback();
+    // What was bought is recorded inside the payment, so both reach the disk in one save.
+    // A copy: the purchase may show the popup again and replace the callback while it runs.
+    const std::function<void()> bought = callback;
+    BankManager::instance->currency.SubtractCoin(price, bought);
 }
 
 } // namespace game

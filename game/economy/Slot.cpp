@@ -75,8 +75,12 @@ void Slot::Purchase() {
     if (!checkUpdate()) return;
     if (auto* panel = object().getComponentInParent<UpdateManager>()) panel->SetPurchasefromSlot(id);
     object().setActive(false);
-    BankManager::instance->currency.SubtractCoin(static_cast<float>(price));
-    updated = true;
+    // The hire is bound to OnComplete, not to the button: it runs only once the price is paid, and inside
+    // the payment, so what it stores reaches the disk in the same save as the coins.
+    BankManager::instance->currency.SubtractCoin(static_cast<float>(price), [this] {
+        updated = true;
+        OnComplete.invoke();
+    });
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // One offer of the purchase panel: a priced button, coloured and enabled while the balance covers it,
-// bought once and then gone for good.
+// bought once and then gone for good. What the offer sells (a hire) is bound to OnComplete, which only a
+// paid purchase raises: a click while the balance is short changes nothing.
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
@@ -14,7 +15,7 @@ class Slot : public engine::Component {
     ENGINE_COMPONENT(Slot)
 public:
     int id = 0;
-    engine::SceneEvent OnComplete;
+    engine::SceneEvent OnComplete; // raised once the purchase is paid: the hire the offer sells
     engine::Ref<engine::Button> btn;
     int price = 0;
     engine::Ref<engine::Text> btnPrice;

@@ -62,10 +62,11 @@ bool Upgrades::TryUpgrade(engine::Scene& scene) {
     if (!next) return false;
     const float amount = GetCurrentAmount();
     if (next->cost > amount) return false;
-    if (!SubtractAmount(next->cost)) return false;
-    ++index;
-    PrefKeys::writeUpgradeIndex(scene.store(), upgradeName, index);
-    return true;
+    // The new row is written inside the payment, so a crash cannot keep the coins and lose the row.
+    return SubtractAmount(next->cost, [this, &scene] {
+        ++index;
+        PrefKeys::writeUpgradeIndex(scene.store(), upgradeName, index);
+    });
 }
 
 void Upgrades::incremenetValue() {
@@ -78,8 +79,12 @@ float Upgrades::GetCurrentAmount() const {
 }
 
 bool Upgrades::SubtractAmount(float value) {
+    return SubtractAmount(value, {});
+}
+
+bool Upgrades::SubtractAmount(float value, const std::function<void()>& recordPurchase) {
     if (currencyType != CurrencyType::TOKENS || !BankManager::instance) return false;
-    return BankManager::instance->currency.SubtractCoin(value);
+    return BankManager::instance->currency.SubtractCoin(value, recordPurchase);
 }
 
 } // namespace game

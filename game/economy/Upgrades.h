@@ -1,7 +1,8 @@
 #pragma once
 // Upgrades: an upgrade table, a list of rows with a cursor on the current one. A paid step (TryUpgrade)
-// moves the cursor and saves it under `upgradeName`; a forger level-up (incremenetValue) moves it in memory
-// only, so a restart returns to the last paid row.
+// moves the cursor and saves it under `upgradeName` in the same save as the payment; a forger level-up
+// (incremenetValue) moves it in memory, and its owner writes the row
+// (CounterManager::IncrementCounterValues).
 //
 // The cursor always stays on a row: a stored index outside the table is brought to the nearest end when
 // loaded, and stepping on from the last row leaves it there. An empty table has no current row: it counts
@@ -10,6 +11,7 @@
 #include "game/economy/CurrencyType.h"
 #include "game/economy/UpgradeItem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
 
     float GetCurrentAmount() const;
     bool SubtractAmount(float value);
+    // Pays and, inside the same save, records what was bought (Currency::SubtractCoin).
+    bool SubtractAmount(float value, const std::function<void()>& recordPurchase);
 
     static void reflect(engine::Reflect<Upgrades>& r);
 

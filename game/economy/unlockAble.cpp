@@ -67,7 +67,8 @@ void unlockAble::onTap() {
 
 void unlockAble::TryUnlock() {
     if (!BankManager::instance) return;
-    if (BankManager::instance->currency.SubtractCoin(Price)) Unlock();
+    // Unlocked inside the payment, so the key reaches the disk in the same save as the coins.
+    BankManager::instance->currency.SubtractCoin(Price, [this] { Unlock(); });
 }
 
 void unlockAble::Unlock() {

@@ -7,6 +7,7 @@
 #include "game/cash/CounterBehaviour.h"
 #include "game/economy/BankManager.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/KorrExtensions.h"
 #include "game/shopfloor/Counter.h"
 #include "game/workshop/NPCAIclerk.h"
 
@@ -69,6 +70,10 @@ float CounterManager::getCoinMultiplier() const {
 
 void CounterManager::IncrementCounterValues() {
     cashCounterUpgrades.incremenetValue();
+    // The stored row counts forge steps as well as paid ones (a paid upgrade writes the whole index), so a
+    // forge step is written too, or a restart would lose its share of the multiplier.
+    KorrExtensions::SaveToPlayerPref(cashCounterUpgrades.UpgradeLevel() - 1,
+                                     PrefKeys::upgradeKey(cashCounterUpgrades.upgradeName), scene().store());
 }
 
 void CounterManager::SpawnOneCustomerMore() {

@@ -3,17 +3,23 @@
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Button.h"
 #include "engine/util/Log.h"
 #include "engine/util/MemoryLogSink.h"
 #include "game/GameTypes.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/BoxCrate.h"
+#include "game/economy/ForgerManager.h"
+#include "game/economy/Slot.h"
 #include "game/economy/UpdateManager.h"
 #include "game/shopfloor/Counter.h"
+#include "game/shopfloor/CounterManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -60,6 +66,71 @@ TEST_F(ShopContent, AHiredClerkServesTheFirstCustomers) {
     scene->run(120.0, 1.0f / 60);
     EXPECT_GE(lines->count("Add Coin"), 2) << "customers served";
     EXPECT_GT(game::BankManager::instance->GetCurrentCoins(), 60.0f);
+}
+
+// A click on an offer the balance no longer covers (its button not yet refreshed) must not hire: 160 coins
+// buy one more customer, and the clerk offer tapped a frame later leaves everything as it was.
+TEST_F(ShopContent, AShortClickOnAnOfferHiresNobody) {
+    store.setFloat("cash", 160);
+    auto scene = load();
+    const float dt = 1.0f / 60;
+    scene->step(dt);
+    auto click = [&](const char* path) {
+        scene->find(path)->getComponentInChildren<engine::Button>()->click();
+    };
+    click("HUD/ShopButton");
+    scene->step(dt);
+    const size_t cratesBefore = scene->findAll<game::BoxCrate>().size();
+
+    click("HUD/ShopPanel/Customers1");
+    scene->step(dt);
+    click("HUD/ShopPanel/Clerk1");
+    scene->step(dt);
+
+    EXPECT_FLOAT_EQ(game::BankManager::instance->GetCurrentCoins(), 10.0f);
+    EXPECT_TRUE(scene->find("HUD/ShopPanel/Clerk1")->activeSelf()) << "the clerk offer stays on sale";
+    EXPECT_FALSE(scene->find("HUD/ShopPanel/Clerk1")->getComponent<game::Slot>()->updated);
+    EXPECT_EQ(scene->findAll<game::BoxCrate>().size(), cratesBefore) << "no crate for a hire not paid";
+    EXPECT_FALSE(store.hasKey("unlockedClerks"));
+    EXPECT_FALSE(store.hasKey("p_id0"));
+    EXPECT_EQ(store.getInt("p_id1", 0), 1);
+    EXPECT_EQ(store.getInt("CustomerCount", 0), 2) << "the paid offer did bring its customer";
+
+    game::BankManager::instance->currency.AddCoin(40);
+    click("HUD/ShopPanel/Clerk1");
+    EXPECT_EQ(store.getInt("unlockedClerks", 0), 1) << "once paid, the same click hires";
+    EXPECT_EQ(scene->findAll<game::BoxCrate>().size(), cratesBefore + 1);
+}
+
+// Forge levels and paid upgrades both move the counter row; whichever came last, a restart shows the
+// multiplier the player had.
+TEST_F(ShopContent, ARestartKeepsTheMultiplierOfEveryForgeStep) {
+    store.setFloat("cash", 5000);
+    const float dt = 1.0f / 60;
+    auto forge = [](engine::Scene& scene, const char* keyid) {
+        for (game::ForgerManager* forger : scene.findAll<game::ForgerManager>())
+            if (forger->keyid == keyid) forger->button->click();
+    };
+    const std::vector<std::function<void(engine::Scene&)>> purchases = {
+        [&](engine::Scene& s) { forge(s, "FFO01"); },
+        [](engine::Scene&) { game::CounterManager::instance->UpgradeCashCounter(); },
+        [&](engine::Scene& s) { forge(s, "FFO02"); },
+        [&](engine::Scene& s) { forge(s, "FFO01"); },
+    };
+    float multiplier = 1.0f;
+    for (size_t i = 0; i < purchases.size(); ++i) {
+        auto scene = load();
+        scene->step(dt);
+        EXPECT_FLOAT_EQ(game::CounterManager::instance->getCoinMultiplier(), multiplier)
+            << "after a restart following purchase " << i;
+        purchases[i](*scene);
+        const float raised = game::CounterManager::instance->getCoinMultiplier();
+        EXPECT_GT(raised, multiplier) << "purchase " << i;
+        multiplier = raised;
+    }
+    auto scene = load();
+    scene->step(dt);
+    EXPECT_FLOAT_EQ(game::CounterManager::instance->getCoinMultiplier(), multiplier);
 }
 
 } // namespace

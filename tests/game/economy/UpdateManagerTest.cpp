@@ -193,7 +193,8 @@ TEST(UpdateManagerTest, MoreCustomersComeToEveryOpenCounterAtOnce) {
     EXPECT_EQ(arrivals, (std::vector<Vec3>{Vec3(0, 0, 35), Vec3(2, 0, 37)}));
 }
 
-// The shop as content wires it: the offer's button both buys the slot and runs the hire it sells.
+// The shop as content wires it: the offer's button buys the slot, and the paid purchase runs the hire it
+// sells.
 TEST(UpdateManagerTest, AnOfferWiredInContentBuysItselfAndHires) {
     const auto content = nlohmann::json::parse(R"({
       "templates": {
@@ -204,9 +205,10 @@ TEST(UpdateManagerTest, AnOfferWiredInContentBuysItselfAndHires) {
         {"name": "GameManager", "components": [{"type": "GameManager", "Clerk": "template:Clerk", "crate": "template:Crate"}]},
         {"name": "Bank", "components": [{"type": "BankManager", "currency": {"initialCoin": 1500}}]},
         {"name": "Panel", "components": [{"type": "UpdateManager", "items": ["Panel/Hire"]}], "children": [
-          {"name": "Hire", "components": [{"type": "Slot", "price": 1500}], "children": [
-            {"name": "Button", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "Button",
-                "onClick": [{"target": "Panel", "component": "UpdateManager", "method": "InstantiateClerk"}]}],
+          {"name": "Hire", "components": [{"type": "Slot", "price": 1500,
+              "OnComplete": [{"target": "Panel", "component": "UpdateManager", "method": "InstantiateClerk"}]}],
+           "children": [
+            {"name": "Button", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "Button"}],
              "children": [{"name": "Icon"}, {"name": "Price", "components": [{"type": "Text"}]}]}
           ]}
         ]}

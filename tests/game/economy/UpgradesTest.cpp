@@ -121,7 +121,7 @@ TEST(UpgradesInitialize, ReadsUnderTheSuffixedKeyButSavesUnderTheNameAlone) {
     EXPECT_EQ(shop.store.values.getInt("counterUpg_2", -1), 2);
 }
 
-TEST(UpgradesTryUpgrade, AnExactBalancePaysThenTheCursorMovesAndIsSaved) {
+TEST(UpgradesTryUpgrade, AnExactBalancePaysAndTheNewRowIsSavedWithIt) {
     Shop shop(50);
     Upgrades table = counterTable();
     table.Initialize(*shop.scene);
@@ -129,7 +129,8 @@ TEST(UpgradesTryUpgrade, AnExactBalancePaysThenTheCursorMovesAndIsSaved) {
     EXPECT_EQ(shop.coins(), 0.0f);
     EXPECT_EQ(table.UpgradeLevel(), 2);
     EXPECT_EQ(table.CurrentValue(), 1.5f);
-    EXPECT_EQ(shop.store.writes, (std::vector<std::string>{"cash=0", "save", "counterUpg=1"}));
+    EXPECT_EQ(shop.store.writes, (std::vector<std::string>{"counterUpg=1", "cash=0", "save"}))
+        << "the row and the payment reach the disk in one save";
 }
 
 TEST(UpgradesTryUpgrade, RefusedStepsChangeNothing) {
