@@ -33,8 +33,9 @@ std::string nonFinite(double value) {
 }
 
 // Shortest round-trip text of |value| in fixed notation, e.g. "2.675", "120", "0.001".
-std::string shortestFixed(double magnitude) {
+template <class T> std::string shortestFixed(T magnitude) {
     // Wide enough for the longest fixed form of any double (about 330 characters near the denormals).
+    // The float overload of to_chars gives the shortest digits that read back as the same float.
     std::array<char, 400> buffer{};
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed);
@@ -104,11 +105,21 @@ std::string NumberFormat::formatN(double value, int decimals, const Culture& cul
     return withCultureMarks(grouped, culture);
 }
 
-std::string NumberFormat::plainDecimal(double value) {
+namespace {
+template <class T> std::string plainText(T value) {
     if (!std::isfinite(value)) return nonFinite(value);
-    if (value == 0.0) return "0";
+    if (value == 0) return "0";
     const std::string magnitude = shortestFixed(std::fabs(value));
     return value < 0 ? "-" + magnitude : magnitude;
+}
+} // namespace
+
+std::string NumberFormat::plainDecimal(double value) {
+    return plainText(value);
+}
+
+std::string NumberFormat::plainFloat(float value) {
+    return plainText(value);
 }
 
 } // namespace engine

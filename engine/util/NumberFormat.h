@@ -6,7 +6,9 @@
 // shows "2.3" and 2.675 with two decimals "2.68", as a player would expect; a value that rounds to zero never
 // shows a minus sign. Non-finite values show "NaN", "Infinity" and "-Infinity".
 //
-// plainDecimal is the invariant, ungrouped, shortest text of a value: "120", "12.5", "0.001".
+// plainDecimal is the invariant, ungrouped, shortest text of a value: "120", "12.5", "0.001". plainFloat is
+// the same for a single-precision value: the shortest text that reads back as that float, so 12.3f shows
+// "12.3" and not the digits it gains when widened to a double.
 
 #include "engine/util/Culture.h"
 
@@ -29,6 +31,7 @@ public:
     static std::string formatN1(double value, const Culture& culture) { return formatN(value, 1, culture); }
 
     static std::string plainDecimal(double value);
+    static std::string plainFloat(float value);
 };
 
 } // namespace engine

@@ -35,6 +35,12 @@ void CustomerQueue::onCreate() {
     QueueWaitRoutine = engine::RoutineHandle{};
 }
 
+void CustomerQueue::onUpdate() {
+    // A counter that comes free again takes the head of a line that waited for it; without this the line
+    // moved only when someone joined, and a full line never would.
+    if (counter && counter->IsAvailable) MoveQueue(false);
+}
+
 void CustomerQueue::JoinQueue(engine::Ref<Customer> customer) {
     if (!customer) return; // no one to count: the line would wait for a customer that never comes
     startRoutine(JoinQueueRoutine(std::move(customer)));

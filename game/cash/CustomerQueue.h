@@ -1,6 +1,7 @@
 #pragma once
 // The line in front of one teller counter: spots at fixed steps from the head, the customers standing
-// in them, and the hand-over of the head of the line to the counter.
+// in them, and the hand-over of the head of the line to the counter, when someone joins an available
+// counter and whenever the counter comes free with someone waiting.
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Reflect.h"
@@ -36,6 +37,7 @@ public:
     engine::Routine MoveQueueRoutine(bool wait);
 
     void onCreate() override;
+    void onUpdate() override;
     static void reflect(engine::Reflect<CustomerQueue>& r);
 };
 

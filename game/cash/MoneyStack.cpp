@@ -22,6 +22,14 @@ void showPiece(const engine::Ref<engine::Node>& piece, bool shown) {
 } // namespace
 
 void MoneyStack::onStart() {
+    setUp();
+}
+
+void MoneyStack::setUp() {
+    // Whichever comes first, the first activation or the first use: a pooled customer is shown and handed
+    // its money in one step, before it was ever activated.
+    if (setUp_) return;
+    setUp_ = true;
     if (money.empty())
         for (engine::Node* child : node().children())
             money.emplace_back(child);
@@ -35,6 +43,7 @@ void MoneyStack::onStart() {
 engine::Routine MoneyStack::FillMoney(std::vector<engine::Ref<engine::Node>> moneyObjs, int stackSize,
                                       float amount, float time, bool addToTotal,
                                       std::function<void()> Callback) {
+    setUp();
     // Only pieces that exist on both sides fly; the amount is still credited once in all.
     const int flying =
         std::min({stackSize, static_cast<int>(moneyObjs.size()), static_cast<int>(money.size())});
@@ -74,6 +83,7 @@ engine::Routine MoneyStack::FillMoney(std::vector<engine::Ref<engine::Node>> mon
 }
 
 void MoneyStack::FillAmount(float amount, float max) {
+    setUp();
     // Single precision on purpose: 14 of 20 on ten bills is 0.7f × 10, which rounds to exactly 7 in float,
     // where a double product of the same share would floor to 6.
     const float share = max > 0 ? amount / max : 0.0f;
@@ -97,6 +107,7 @@ void MoneyStack::MoveTo(engine::Vec3 to, float time, std::function<void()> Callb
 }
 
 void MoneyStack::ResetStack() {
+    setUp();
     node().setLocalPosition(startPos);
     for (size_t i = 0; i < money.size() && i < pos.size(); ++i)
         if (money[i]) money[i]->setLocalPosition(pos[i]);

@@ -26,10 +26,18 @@ public:
     void FillAmount(float amount, float max);
     void MoveTo(engine::Vec3 pos, float time, std::function<void()> Callback);
     void ResetStack();
-    std::vector<engine::Ref<engine::Node>>& GetStack() { return money; }
+    std::vector<engine::Ref<engine::Node>>& GetStack() {
+        setUp();
+        return money;
+    }
 
     void onStart() override;
     static void reflect(engine::Reflect<MoneyStack>& r);
+
+private:
+    void setUp(); // once: the pieces (all children when none are set) and their layout
+
+    bool setUp_ = false;
 };
 
 } // namespace game

@@ -62,7 +62,7 @@ void PopUp::moveToPointer() {
 
 void PopUp::showPurchase(const std::string& level, float cost, std::function<void()> onSuccess) {
     price = cost;
-    if (pricetxt) pricetxt->text = engine::NumberFormat::plainDecimal(cost);
+    if (pricetxt) pricetxt->text = engine::NumberFormat::plainFloat(cost);
     if (leveltxt) leveltxt->text = level;
     callback = std::move(onSuccess);
 }

@@ -2,8 +2,6 @@
 
 #include "engine/assembly/Scene.h"
 
-#include <stdexcept>
-
 namespace game {
 
 ENGINE_DEFINE_COMPONENT(CashRigidSpawner)
@@ -17,9 +15,8 @@ void CashRigidSpawner::reflect(engine::Reflect<CashRigidSpawner>& r) {
 }
 
 void CashRigidSpawner::SpawnCash() {
-    const std::string where = "CashRigidSpawner on \"" + object().path() + "\": ";
-    if (!ObjToSpawn) throw std::logic_error(where + "ObjToSpawn (the bill) is missing or destroyed");
-    if (!spawnpoint) throw std::logic_error(where + "spawnpoint is missing or destroyed");
+    // Without the bill or the place to drop it there is nothing to show; the game goes on.
+    if (!ObjToSpawn || !spawnpoint) return;
     const engine::Vec3 at = spawnpoint->position();
     const engine::Quat facing = spawnpoint->rotation();
     // Under the parent the bill keeps the template's own scale; only its world place and facing are set.

@@ -3,7 +3,6 @@
 #include "engine/assembly/Scene.h"
 #include "engine/util/Log.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace game {
@@ -19,9 +18,8 @@ void ChecknDestroy::onStart() {
 }
 
 void ChecknDestroy::someFunc() {
-    if (node().childCount() <= kMostKept) return;
-    if (!dump)
-        throw std::logic_error("ChecknDestroy on \"" + object().path() + "\": dump is missing or destroyed");
+    // Without a dump there is nowhere to clear the pile to: it stays as it is.
+    if (node().childCount() <= kMostKept || !dump) return;
     // Moving a child changes the list being walked, so walk a copy.
     const std::vector<engine::Node*> pile = node().children();
     for (engine::Node* piece : pile) {

@@ -2,8 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 
-#include <stdexcept>
-
 namespace game {
 
 ENGINE_DEFINE_COMPONENT(Door)
@@ -35,10 +33,7 @@ void Door::onTriggerExit(engine::SceneObject* /*other*/) {
 
 void Door::setOpen(bool open) {
     static const int kOpen = engine::Animator::parameterId("Open");
-    if (!anim)
-        throw std::logic_error("Door on \"" + object().path() +
-                               "\": no Animator on the door to open or close");
-    anim->setBool(kOpen, open);
+    if (anim) anim->setBool(kOpen, open); // a door without its animation stays as it is
 }
 
 } // namespace game

@@ -2,9 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace game {
 
 ENGINE_DEFINE_COMPONENT(cashTread)
@@ -32,21 +29,17 @@ void cashTread::SendToRack() {
 }
 
 void cashTread::CashStart(int i) {
-    controller(i).setTrigger("toStamp");
+    if (engine::Animator* bill = controller(i)) bill->setTrigger("toStamp");
 }
 
 void cashTread::CashEnd(int i) {
-    controller(i).setTrigger("toRack");
+    if (engine::Animator* bill = controller(i)) bill->setTrigger("toRack");
 }
 
-engine::Animator& cashTread::controller(int i) const {
-    const std::string where = "cashTread on \"" + object().path() + "\": ";
-    if (i < 0 || i >= controllerCount())
-        throw std::out_of_range(where + "no bill " + std::to_string(i) + " on the belt, cashOntread has " +
-                                std::to_string(controllerCount()));
-    if (!cashOntread[static_cast<size_t>(i)])
-        throw std::logic_error(where + "cashOntread[" + std::to_string(i) + "] is missing or destroyed");
-    return *cashOntread[static_cast<size_t>(i)];
+engine::Animator* cashTread::controller(int i) const {
+    // A bill that is not on the belt, or whose animation is gone, is skipped: an effect never stops the game.
+    if (i < 0 || i >= controllerCount()) return nullptr;
+    return cashOntread[static_cast<size_t>(i)].get();
 }
 
 } // namespace game

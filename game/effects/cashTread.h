@@ -1,7 +1,7 @@
 #pragma once
 // The cash conveyor: each bill on the belt has its own animation, sent first to the stamp and later to the
 // rack by the belt's animation events. The two sends keep separate turns, so every bill is stamped and
-// racked in the same round-robin order.
+// racked in the same round-robin order. A bill that is missing is skipped.
 #include "engine/core/Reflect.h"
 #include "engine/render/Animator.h"
 
@@ -26,7 +26,7 @@ public:
     static void reflect(engine::Reflect<cashTread>& r);
 
 private:
-    engine::Animator& controller(int i) const;
+    engine::Animator* controller(int i) const; // none when missing
     int controllerCount() const { return static_cast<int>(cashOntread.size()); }
 };
 

@@ -14,9 +14,11 @@
 #include "game/economy/UpdateManager.h"
 #include "game/shopfloor/Counter.h"
 #include "game/shopfloor/CounterManager.h"
+#include "game/workshop/NPCAIclerk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -131,6 +133,32 @@ TEST_F(ShopContent, ARestartKeepsTheMultiplierOfEveryForgeStep) {
     auto scene = load();
     scene->step(dt);
     EXPECT_FLOAT_EQ(game::CounterManager::instance->getCoinMultiplier(), multiplier);
+}
+
+// A hired clerk waits at the counter beside its own slider, which drains over the wait and then goes.
+TEST_F(ShopContent, AHiredClerkWaitsWithADrainingSlider) {
+    auto scene = load();
+    const float dt = 1.0f / 60;
+    scene->step(dt);
+    scene->find("HUD/ShopPanel")->getComponent<game::UpdateManager>()->InstantiateClerk();
+    scene->run(1.0, dt);
+    for (auto* crate : scene->findAll<game::BoxCrate>())
+        crate->onTap();
+    scene->run(0.5, dt);
+    const auto clerks = scene->findAll<game::NPCAIclerk>();
+    ASSERT_EQ(clerks.size(), 1u);
+    game::NPCAIclerk& clerk = *clerks[0];
+    ASSERT_TRUE(clerk.mySlider && clerk.sliderImg) << "the template gives the clerk its slider";
+    EXPECT_EQ(clerk.mySlider->parent(), &clerk.node()) << "its own, not another clerk's";
+
+    std::vector<float> fills;
+    for (int frame = 0; frame < 60 * 60 && fills.size() < 40; ++frame) {
+        scene->step(dt);
+        if (clerk.mySlider->object().activeSelf()) fills.push_back(clerk.sliderImg->fillAmount);
+    }
+    ASSERT_EQ(fills.size(), 40u) << "shown while the clerk waits at the counter";
+    EXPECT_GT(fills.front(), fills.back());
+    EXPECT_TRUE(std::is_sorted(fills.rbegin(), fills.rend())) << "it only drains";
 }
 
 } // namespace

@@ -103,5 +103,20 @@ TEST(FormatTest, PlainDecimalIsShortestAndUngrouped) {
         EXPECT_EQ(NumberFormat::plainDecimal(c.value), c.expected) << c.value;
 }
 
+TEST(FormatTest, PlainFloatIsTheShortestTextThatReadsBackAsTheSameFloat) {
+    struct Case {
+        float value;
+        const char* expected;
+    };
+    for (const auto& c : std::vector<Case>{{12.3f, "12.3"},
+                                           {0.1f, "0.1"},
+                                           {150.0f, "150"},
+                                           {-2.675f, "-2.675"},
+                                           {16777216.0f, "16777216"},
+                                           {-0.0f, "0"},
+                                           {std::numeric_limits<float>::quiet_NaN(), "NaN"}})
+        EXPECT_EQ(NumberFormat::plainFloat(c.value), c.expected) << c.value;
+}
+
 } // namespace
 } // namespace engine

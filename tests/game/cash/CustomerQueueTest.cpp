@@ -1,4 +1,4 @@
-// The teller line: spots a fixed step apart, the head handed to an available counter when someone joins.
+// The teller line: spots a fixed step apart, the head handed to the counter whenever it is available.
 #include "game/cash/CustomerQueue.h"
 #include "CashTestScene.h"
 #include "game/cash/CounterBehaviour.h"
@@ -82,27 +82,32 @@ TEST_F(CustomerQueueTest, TheFirstToJoinAnAvailableCounterIsHandedOverAtOnce) {
     EXPECT_TRUE(standsAt(a, 0));
 }
 
-TEST_F(CustomerQueueTest, AFreedCounterTakesTheHeadOnlyWhenTheNextCustomerJoins) {
+// A line that formed while its counter was busy moves as soon as the counter comes free, each time.
+TEST_F(CustomerQueueTest, ACounterThatComesFreeTakesTheHeadOfTheWaitingLine) {
     game::Customer& a = makeCustomer("A", Vec3(2, 0, -6));
     game::Customer& b = makeCustomer("B", Vec3(-2, 0, -6));
     const auto refA = join(a);
+    const auto refB = join(b);
     scene.run(4, kDt);
     EXPECT_TRUE(standsAt(a, 0));
+    EXPECT_TRUE(standsAt(b, 1));
     EXPECT_FALSE(counter->seatedCustomer.exists());
 
-    counter->Initialize(0); // the counter comes free: the line does not move by itself
-    scene.run(2, kDt);
-    EXPECT_FALSE(counter->seatedCustomer.exists());
-    EXPECT_EQ(queue->queued, 1);
-    EXPECT_FALSE(sink->contains("QUEUE TURN2"));
-
-    join(b);
+    counter->Initialize(0); // the counter comes free with no one joining
+    scene.step(kDt);
     EXPECT_TRUE(sink->contains("QUEUE TURN2"));
     EXPECT_EQ(counter->seatedCustomer, refA);
     EXPECT_EQ(queue->queued, 1);
     scene.run(4, kDt);
     EXPECT_TRUE(standsAt(b, 0)); // moved up a spot as the head left
     EXPECT_TRUE(standsAt(a, 0)); // the head was handed over where it stood
+
+    counter->IsAvailable = true; // its transaction ended
+    scene.step(kDt);
+    EXPECT_TRUE(sink->contains("QUEUE TURN1"));
+    EXPECT_EQ(counter->seatedCustomer, refB);
+    EXPECT_EQ(queue->queued, 0);
+    EXPECT_TRUE(queue->HasSpace());
 }
 
 TEST_F(CustomerQueueTest, TheLineCountsThoseStillWalkingAndAdmitsUpToItsSize) {

@@ -118,4 +118,26 @@ TEST(TellerFlow, AServedCustomerPaysOnceGoesBackToThePoolAndTheCashReachesTheSta
     EXPECT_FALSE(sink->contains("Add Coin"));
 }
 
+// A stack that takes its bills from its children sets itself up on first use: the customer's first trip
+// out of the pool, shown and paid in the same step, shows its share like every later one.
+TEST(TellerFlow, APooledCustomerShowsItsBillsOnItsFirstTrip) {
+    auto content = nlohmann::json::parse(kTellerScene);
+    auto& stack = content["templates"]["Teller/Customer"]["children"][0]["components"][0];
+    ASSERT_EQ(stack["type"], "MoneyStack");
+    stack.erase("money");
+    auto registry = game::gameRegistry();
+    auto scene = engine::ContentLoader(registry).loadScene(content, engine::SceneSettings{});
+    scene->step(kDt);
+    auto& pool = component<game::NPCManager>(*scene, "Pool");
+
+    for (int trip = 0; trip < 2; ++trip) {
+        const engine::Ref<game::Customer> customer = pool.GetCustomer();
+        ASSERT_TRUE(customer.exists()) << trip;
+        customer->Initialize(game::VisitPurpose::DEPOSIT, 15, 20, nullptr);
+        EXPECT_EQ(customer->moneyStack->StackSize, 3) << "trip " << trip;
+        EXPECT_EQ(shownCount(customer->moneyStack->GetStack()), 3) << "trip " << trip;
+        scene->step(kDt);
+    }
+}
+
 } // namespace

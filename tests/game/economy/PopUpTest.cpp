@@ -73,11 +73,11 @@ TEST_F(PopUpTest, MadeOnceUnderTheCanvasAtThePointer) {
     PopUp::HidePopup();
     EXPECT_FALSE(popup.object().activeSelf());
     pointAt({50, 60});
-    show("Level 3", 12.5f, "second");
+    show("Level 3", 12.3f, "second");
     EXPECT_EQ(PopUp::instance.get(), &popup);
     EXPECT_TRUE(popup.object().activeSelf());
     EXPECT_EQ(popup.object().getComponent<UiRect>()->screenPosition(), Vec2(50, 60));
-    EXPECT_EQ(popup.pricetxt->text, "12.5");
+    EXPECT_EQ(popup.pricetxt->text, "12.3") << "the price as written, not its float widened to a double";
     EXPECT_EQ(popupCount(), 1);
 }
 

@@ -74,7 +74,7 @@ TEST_F(CashRigidSpawnerTest, WithoutAParentTheBillStandsAlone) {
     expectPlacedAt(bill, *spawner->spawnpoint);
 }
 
-TEST_F(CashRigidSpawnerTest, AMissingBillOrSpawnPointIsAClearError) {
+TEST_F(CashRigidSpawnerTest, AMissingBillOrSpawnPointSpawnsNothing) {
     struct Case {
         const char* missing;
         void (*clear)(CashRigidSpawner&);
@@ -85,13 +85,10 @@ TEST_F(CashRigidSpawnerTest, AMissingBillOrSpawnPointIsAClearError) {
         SCOPED_TRACE(c.missing);
         BillMachine fresh;
         c.clear(*fresh.spawner);
-        try {
-            fresh.spawner->SpawnCash();
-            ADD_FAILURE() << "no error";
-        } catch (const std::logic_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.missing), std::string::npos) << e.what();
-        }
+        const size_t roots = fresh.scene.roots().size();
+        EXPECT_NO_THROW(fresh.spawner->SpawnCash());
         EXPECT_EQ(fresh.spawner->childOf->childCount(), 0);
+        EXPECT_EQ(fresh.scene.roots().size(), roots);
     }
 }
 

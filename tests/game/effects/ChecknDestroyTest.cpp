@@ -101,12 +101,10 @@ TEST_F(ChecknDestroyTest, LooksAtThePileEveryThreeSecondsFromOneSecond) {
     EXPECT_EQ(sink->count("Cash Stack Cleared"), 2u);
 }
 
-TEST_F(ChecknDestroyTest, AMissingDumpIsAnErrorOnlyOnceThePileMustGoAndHidesNothing) {
+TEST_F(ChecknDestroyTest, WithoutADumpThePileStaysAsItIs) {
     pile->dump.reset();
-    const std::vector<SceneObject*> pieces = addPieces(*pile, 6);
-    EXPECT_NO_THROW(pile->someFunc());
-    addPieces(*pile, 1);
-    EXPECT_THROW(pile->someFunc(), std::logic_error);
+    const std::vector<SceneObject*> pieces = addPieces(*pile, 7);
+    EXPECT_NO_THROW(scene.run(4.5, kDt)); // past two clean-ups
     EXPECT_EQ(pile->node().childCount(), 7);
     for (SceneObject* p : pieces)
         EXPECT_TRUE(p->activeSelf());

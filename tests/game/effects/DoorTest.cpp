@@ -67,17 +67,14 @@ TEST_F(DoorTest, OpensForAnyComerAndShutsForAnyLeaverWhoeverIsStillInside) {
     }
 }
 
-TEST_F(DoorTest, ADoorWithoutItsAnimatorIsAClearErrorWhenSomeoneComes) {
+TEST_F(DoorTest, ADoorWithoutItsAnimatorLetsPeoplePassAndStaysAsItIs) {
     makeDoor(false);
     SceneObject& a = makeWalker("a");
     scene.step(kDt);
     a.node().setPosition(kInside);
-    try {
-        scene.step(kDt);
-        FAIL() << "no error for a door without an Animator";
-    } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Door on \"Door\""), std::string::npos) << e.what();
-    }
+    EXPECT_NO_THROW(scene.step(kDt));
+    a.node().setPosition(kOutside);
+    EXPECT_NO_THROW(scene.step(kDt));
 }
 
 } // namespace

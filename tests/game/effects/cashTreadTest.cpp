@@ -72,18 +72,18 @@ TEST_F(cashTreadTest, DirectSendsFireOnTheGivenBillAndLeaveTheTurnsAlone) {
     EXPECT_EQ(tread->cashOntread[0]->triggerCount("toStamp"), 1);
 }
 
-TEST_F(cashTreadTest, ABillThatIsNotThereIsAClearError) {
-    EXPECT_THROW(tread->CashStart(3), std::out_of_range);
-    EXPECT_THROW(tread->CashEnd(-1), std::out_of_range);
+TEST_F(cashTreadTest, ABillThatIsNotThereIsSkippedAndTheTurnsGoOn) {
+    EXPECT_NO_THROW(tread->CashStart(3));
+    EXPECT_NO_THROW(tread->CashEnd(-1));
     scene.destroy(tread->cashOntread[1]->object());
-    try {
-        tread->CashStart(1);
-        FAIL() << "no error for a destroyed bill";
-    } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("cashOntread[1]"), std::string::npos) << e.what();
-    }
+    tread->SendToAnim();
+    tread->SendToAnim(); // bill 1 is gone: its turn passes
+    tread->SendToAnim();
+    EXPECT_EQ(tread->cashOntread[0]->triggerCount("toStamp"), 1);
+    EXPECT_EQ(tread->cashOntread[2]->triggerCount("toStamp"), 1);
+    EXPECT_EQ(tread->x, 3);
     tread->cashOntread.clear();
-    EXPECT_THROW(tread->SendToAnim(), std::out_of_range); // an empty belt has no bill to send
+    EXPECT_NO_THROW(tread->SendToAnim()); // an empty belt has no bill to send
 }
 
 } // namespace
