@@ -2,24 +2,68 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace smithyard {
 
 namespace {
 
-double parseSpeed(const std::string& text) {
-    if (text == "max") return 0.0;
+// A whole text that is a finite number, or nothing: "nan", "inf", "1e999" and "3 minutes" are not.
+std::optional<double> finiteNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
     size_t used = 0;
-    double v = 0;
+    double value = 0;
     try {
-        v = std::stod(text, &used);
+        value = std::stod(text, &used);
     } catch (const std::exception&) {
-        used = 0;
+        return std::nullopt;
     }
-    if (used != text.size() || !(v > 0))
-        throw CLI::ValidationError("--speed", "must be max or a positive number");
-    return v;
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Each check returns what is wrong, or an empty text when the value is accepted.
+std::string checkMinutes(const std::string& text) {
+    const auto v = finiteNumber(text);
+    if (v && *v > 0 && *v <= 1e6) return {};
+    return "must be a number of minutes above 0 and at most one million";
+}
+
+std::string checkFrameRate(const std::string& text) {
+    const auto v = finiteNumber(text);
+    if (v && *v >= 1 && *v <= 1000) return {};
+    return "must be a number of frames per second from 1 to 1000";
+}
+
+std::string checkSpeed(const std::string& text) {
+    if (text == "max") return {};
+    const auto v = finiteNumber(text);
+    if (v && *v >= 0.01 && *v <= 1e6) return {};
+    return "must be max, or a multiple of real time from 0.01 to one million";
+}
+
+// Digits only: a sign or a fraction would be read as some other seed without a word.
+std::string checkSeed(const std::string& text) {
+    uint64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && error == std::errc() && stop == end) return {};
+    return "must be a whole number from 0 to 2^64 - 1";
+}
+
+std::string checkSaveFile(const std::string& text) {
+    const std::filesystem::path path(text);
+    const auto name = path.filename();
+    if (!text.empty() && !name.empty() && name != "." && name != "..") return {};
+    return "must name a file";
+}
+
+double parseSpeed(const std::string& text) {
+    return text == "max" ? 0.0 : std::stod(text);
 }
 
 PersonaKind personaNamed(const std::string& name) {
@@ -46,15 +90,18 @@ struct RunText {
 
 void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
-    run.add_option("--save", o.save, "the save file (SQLite)")->type_name("FILE");
-    run.add_option("--minutes", o.minutes, "simulated minutes to play")->check(CLI::PositiveNumber);
-    run.add_option("--speed", t.speed, "max, or N times real time")->type_name("max|N");
+    run.add_option("--save", o.save, "the save file (SQLite)")->check(checkSaveFile, "")->type_name("FILE");
+    run.add_option("--minutes", o.minutes, "simulated minutes to play, at most one million")
+        ->check(checkMinutes, "");
+    run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
+        ->check(checkSpeed, "")
+        ->type_name("max|N");
     run.add_option("--persona", t.persona, "none, tapper or greedy")
         ->check(CLI::IsMember({"none", "tapper", "greedy"}))
         ->type_name("NAME");
-    run.add_option("--seed", o.seed, "random seed")->type_name("N");
-    run.add_option("--frame-rate", o.frameRate, "simulated frames per second")
-        ->check(CLI::Range(1.0, 1000.0))
+    run.add_option("--seed", o.seed, "random seed, 0 to 2^64 - 1")->check(checkSeed, "")->type_name("N");
+    run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
+        ->check(checkFrameRate, "")
         ->type_name("HZ");
     run.add_option("--set", t.sets, "OBJECT_PATH:Component.field=VALUE (JSON value), repeatable")
         ->type_name("OVERRIDE")

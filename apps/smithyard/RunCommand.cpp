@@ -6,8 +6,10 @@
 #include "apps/smithyard/ReportWriter.h"
 #include "apps/smithyard/RunObserver.h"
 #include "apps/smithyard/SpendKillSwitch.h"
+#include "apps/smithyard/StopSignals.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
+#include "engine/store/GuardedStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 #include "engine/util/FileLogSink.h"
@@ -16,9 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <ctime>
 #include <iostream>
 #include <thread>
@@ -26,34 +26,6 @@
 namespace smithyard {
 
 namespace {
-
-std::atomic<int> gStopSignal{0};
-
-extern "C" void onStopSignal(int signal) {
-    gStopSignal.store(signal);
-}
-
-// Stops at the end of the frame in which Ctrl-C or SIGTERM arrives; restored when the run ends.
-class StopSignals {
-public:
-    StopSignals() {
-        gStopSignal.store(0);
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    int received() const { return gStopSignal.load(); }
-
-private:
-    struct sigaction oldInt_ {};
-    struct sigaction oldTerm_ {};
-};
 
 double localEpochNow() {
     const std::time_t now = std::time(nullptr);
@@ -71,6 +43,7 @@ double wallSeconds(Clock::time_point since) {
 } // namespace
 
 int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    StopSignals signals;
     std::optional<ReportWriter> report;
     engine::Log log;
     try {
@@ -99,19 +72,23 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         return kExitUsage;
     }
 
-    std::unique_ptr<engine::SqliteStore> store;
+    std::unique_ptr<engine::SqliteStore> file;
     try {
-        store = std::make_unique<engine::SqliteStore>(options.save);
+        file = std::make_unique<engine::SqliteStore>(options.save);
     } catch (const engine::StoreError& e) {
         err << "smithyard run: " << e.what() << " (the file was left as it is)\n";
         return kExitSave;
     }
+    engine::GuardedStore store(*file, [&err](const engine::StoreError& e) {
+        err << "smithyard run: warning: " << e.what()
+            << "; playing on, the progress is kept and saved at the next chance\n";
+    });
 
     std::unique_ptr<engine::Scene> scene;
     engine::SceneSettings settings;
     settings.seed = options.seed;
     std::unique_ptr<SpendKillSwitch> killSwitch;
-    settings.store = &SpendKillSwitch::wrapIfAsked(*store, killSwitch);
+    settings.store = &SpendKillSwitch::wrapIfAsked(store, killSwitch);
     settings.log = &log;
     settings.startEpochSeconds = localEpochNow();
     try {
@@ -126,10 +103,9 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         return kExitContent;
     }
 
-    RunObserver observer(*scene);
+    RunObserver observer(*scene, report.has_value());
     std::unique_ptr<Persona> persona = Persona::make(options.persona);
     ProgressDisplay progress(out, options.quiet, options.minutes * 60.0);
-    StopSignals signals;
 
     const float dt = static_cast<float>(1.0 / options.frameRate);
     const auto frames = static_cast<long long>(options.minutes * 60.0 * options.frameRate + 0.5);
@@ -139,6 +115,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         if ((stopSignal = signals.received()) != 0) break;
         persona->act(*scene);
         scene->step(dt);
+        store.played(scene->time());
         observer.afterFrame();
         progress.show(observer.current(), wallSeconds(wallStart));
         if (options.speed > 0) {
@@ -156,12 +133,12 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     record.timeline = observer.timeline();
     record.purchases = persona->purchases();
 
-    int code = stopSignal == SIGINT ? kExitInterrupted : stopSignal == SIGTERM ? kExitTerminated : kExitOk;
+    int code = stopSignal != 0 ? StopSignals::exitCode(stopSignal) : kExitOk;
     try {
-        store->save(); // what the game has not flushed yet (a forger level, a hire count) is kept too
+        store.close(); // what the game has not flushed yet (a forger level, a hire count) is kept too
     } catch (const engine::StoreError& e) {
-        err << "smithyard run: " << e.what() << "\n";
-        if (code == kExitOk) code = kExitSave;
+        err << "smithyard run: " << e.what() << " (the file holds the last complete save)\n";
+        code = kExitSave; // lost progress matters more than how the run ended
     }
     if (report) {
         try {

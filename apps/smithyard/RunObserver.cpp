@@ -33,7 +33,8 @@ public:
     }
 };
 
-RunObserver::RunObserver(engine::Scene& scene) : scene_(scene), lines_(std::make_shared<Counter>()) {
+RunObserver::RunObserver(engine::Scene& scene, bool keepTimeline)
+    : scene_(scene), lines_(std::make_shared<Counter>()), keepTimeline_(keepTimeline) {
     scene_.log().attach(lines_);
     // Before the first frame: an area unlocked in an earlier run removes itself when first activated.
     for (game::unlockAble* u : scene_.findAll<game::unlockAble>())
@@ -84,7 +85,7 @@ void RunObserver::afterFrame() {
         recentSum_ -= recentEarnings_.front().second;
         recentEarnings_.pop_front();
     }
-    while (now + 1e-6 >= nextSample_) {
+    while (keepTimeline_ && now + 1e-6 >= nextSample_) {
         TimelineRow row = current();
         row.time = nextSample_;
         timeline_.push_back(row);

@@ -1,6 +1,7 @@
 #pragma once
 // RunObserver: watches a running shop without touching it: the balance and what was earned and spent, the
-// staff, the multiplier, customers served; samples one timeline row per simulated second.
+// staff, the multiplier, customers served; samples one timeline row per simulated second when a report
+// asks for the timeline (a long run without one would keep it for nothing).
 #include "apps/smithyard/RunRecord.h"
 #include "engine/util/LogSink.h"
 
@@ -16,7 +17,7 @@ namespace smithyard {
 
 class RunObserver {
 public:
-    explicit RunObserver(engine::Scene& scene);
+    RunObserver(engine::Scene& scene, bool keepTimeline);
     void afterFrame();
     void fill(RunSummary& summary) const; // the game's side of the summary
     const std::vector<TimelineRow>& timeline() const { return timeline_; }
@@ -40,6 +41,7 @@ private:
     std::vector<TimelineRow> timeline_;
     double nextSample_ = 1.0;
     std::vector<std::string> unlockables_; // names of the unlockable areas, seen before the first frame
+    bool keepTimeline_;
 };
 
 } // namespace smithyard

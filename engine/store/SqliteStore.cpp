@@ -58,16 +58,15 @@ SqliteStore::SqliteStore(std::filesystem::path path)
     : path_(std::move(path)), db_(nullptr, sqlite3_close), begin_(nullptr, sqlite3_finalize),
       upsert_(nullptr, sqlite3_finalize), commit_(nullptr, sqlite3_finalize),
       rollback_(nullptr, sqlite3_finalize) {
-    openDatabase(prepareLocation());
-    const auto schema = readSchema();
-    if (schema.empty()) {
-        createPrefs();
-    } else {
-        checkOnlyPrefs(schema);
-        checkPrefsColumns();
-        checkIntegrity();
+    const bool create = prepareLocation();
+    if (!create) {
+        lockAgainstOtherCopies();
+        checkPrivateCopy();
     }
-    loadRows();
+    openDatabase(path_, create);
+    if (create) lockAgainstOtherCopies();
+    checkNotInUse();
+    checkContents();
     useWriteAheadLog();
     begin_ = prepare("BEGIN IMMEDIATE");
     upsert_ = prepare(kUpsert);
@@ -102,6 +101,17 @@ void SqliteStore::save() {
     ++saveCount_;
 }
 
+bool SqliteStore::checkpoint() {
+    int logFrames = 0, copiedFrames = 0;
+    const int result =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    return result == SQLITE_OK && copiedFrames == logFrames;
+}
+
+void SqliteStore::setBusyTimeout(std::chrono::milliseconds wait) {
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
+}
+
 // Returns whether the file has still to be created.
 bool SqliteStore::prepareLocation() const {
     std::error_code error;
@@ -109,6 +119,14 @@ bool SqliteStore::prepareLocation() const {
     if (std::filesystem::is_directory(status)) refuse("it is a directory");
     if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_regular_file(status)) refuse("it is not a regular file");
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            auto beside = path_;
+            beside += suffix;
+            const auto size = std::filesystem::file_size(beside, error);
+            if (!error && size > kLargestSave)
+                refuse(quoted(beside.filename().string()) + " holds " + std::to_string(size >> 20) +
+                       " MB, far more than a save (at most " + std::to_string(kLargestSave >> 20) + " MB)");
+        }
         return false;
     }
     const auto folder = path_.parent_path();
@@ -118,16 +136,79 @@ bool SqliteStore::prepareLocation() const {
     return true;
 }
 
-// An existing file is opened without SQLITE_OPEN_CREATE and only read until it has passed every check.
-void SqliteStore::openDatabase(bool create) {
+// A file this process cannot open is left for SQLite to name the reason.
+void SqliteStore::lockAgainstOtherCopies() {
+    if (lock_.lock(path_) == FileLock::Result::HeldElsewhere) refuseInUse();
+}
+
+// Opening the file itself would replay a log or a hot journal beside it into it, and delete that, before a
+// single check has run. So the file and what lies beside it are copied to a private folder, the copy is
+// opened and checked, and only a file that passes is opened for real.
+void SqliteStore::checkPrivateCopy() {
+    std::string folder = (std::filesystem::temp_directory_path() / "smithyard-check-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        throw StoreError(path_.string(), "save file " + quoted(path_.string()) +
+                                             " cannot be checked: no private folder for its copy");
+    struct RemoveFolder {
+        std::filesystem::path folder;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removeLater{folder};
+    const auto copy = std::filesystem::path(folder) / "save.sqlite";
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        auto from = path_, to = copy;
+        from += suffix;
+        to += suffix;
+        std::error_code error;
+        if (!std::filesystem::exists(from, error)) continue;
+        if (!std::filesystem::copy_file(from, to, error)) {
+            if (*suffix == '\0') break; // unreadable: the real open below names the reason
+            refuse("the " + std::string(suffix + 1) + " beside it cannot be read: " + error.message());
+        }
+    }
+    if (!std::filesystem::exists(copy)) return;
+    openDatabase(copy, false);
+    checkContents();
+    db_.reset();
+    values_ = ValueTable();
+}
+
+// An existing file is opened without SQLITE_OPEN_CREATE.
+void SqliteStore::openDatabase(const std::filesystem::path& file, bool create) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int result = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+    const int result = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     db_.reset(db);
     if (result != SQLITE_OK) refuse(db ? lastError() : sqlite3_errstr(result));
     // A read-only file would let the game play on and lose every save; better to say so at once.
     if (sqlite3_db_readonly(db, "main") == 1) refuse("it is read-only");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+}
+
+// Another program that holds the file's write lock (the sqlite3 shell in a transaction, a backup tool)
+// would make every save fail: the game is not started on it. Not waiting at all, since the probe is only
+// made once the contents have passed their checks on the copy.
+void SqliteStore::checkNotInUse() {
+    sqlite3_busy_timeout(db_.get(), 0);
+    const int result = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    if ((result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED) refuseInUse();
+    if (result != SQLITE_OK) refuse(lastError());
+}
+
+void SqliteStore::checkContents() {
+    const auto schema = readSchema();
+    if (schema.empty()) {
+        createPrefs();
+    } else {
+        checkOnlyPrefs(schema);
+        checkPrefsColumns();
+        checkIntegrity();
+    }
+    loadRows();
 }
 
 std::vector<SqliteStore::SchemaEntry> SqliteStore::readSchema() const {
@@ -227,7 +308,9 @@ void SqliteStore::loadRow(sqlite3_stmt* row) {
         values_.put(key, static_cast<int32_t>(value));
     } else if (type == SQLITE_FLOAT) {
         const double value = sqlite3_column_double(row, 1);
-        if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+        if (!std::isfinite(value))
+            refuse("key " + quoted(key) + " holds " + (value > 0 ? "+" : "-") + "infinity");
+        if (std::fabs(value) > FLT_MAX)
             refuse("key " + quoted(key) + " holds " + std::to_string(value) + ", beyond a float");
         values_.put(key, static_cast<float>(value));
     } else {
@@ -280,6 +363,12 @@ void SqliteStore::markChanged(const std::string& key, bool changed) {
 void SqliteStore::refuse(const std::string& reason) const {
     throw StoreError(path_.string(),
                      "save file " + quoted(path_.string()) + " is not a readable save: " + reason);
+}
+
+void SqliteStore::refuseInUse() const {
+    throw StoreError(path_.string(), "save file " + quoted(path_.string()) +
+                                         " is in use by another program (another copy of the game, a backup "
+                                         "or the sqlite3 shell); close it and start again");
 }
 
 void SqliteStore::failSave(const std::string& reason) const {

@@ -3,11 +3,15 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/ValueTable.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/store/FileLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,17 +21,25 @@ namespace engine {
 // The save on disk: an SQLite file with one table, prefs(key TEXT PRIMARY KEY, value NOT NULL), whose
 // values are INTEGER for ints and REAL for floats. Everything is read into memory on open and served from
 // there; sets stay in memory until save(), which writes the changed keys in one transaction, so a crash
-// leaves either the previous save or the new one, never a mix. The journal is SQLite's default rollback
-// journal with synchronous=FULL: a save is on disk once save() returns, and it is fast enough (about 1 ms
-// for 100 changed keys) that nothing weaker is needed.
+// leaves either the previous save or the new one, never a mix.
 //
-// A file that is not such a save (not a database, corrupt, unreadable, read-only, or holding anything
-// else) is refused with a StoreError and left exactly as it was: nothing is written to a file before it
-// has been recognised as ours.
+// The journal is a write-ahead log with normal syncing: the game saves after every coin change, many
+// times a minute, and a commit then costs no wait for the disk. A killed process loses nothing it
+// committed; a lost power supply at most the last saves. While the game runs, the newest saves may sit in
+// the log beside the file ("save.sqlite-wal") until a checkpoint copies them in: checkpoint() does that,
+// and closing the store does it and removes the log, so after a clean exit the one file is the save.
+//
+// A file that is not such a save (not a database, corrupt, unreadable, read-only, too large, holding
+// anything else, or in use by another program) is refused with a StoreError and left exactly as it was,
+// with whatever lies beside it: it is checked on a private copy first, since merely opening a database
+// with a log or a journal beside it replays that into the file. While open, the store holds a lock on the
+// file, so that a second copy of the game cannot play the same save at the same time.
 class SqliteStore : public KeyValueStore {
 public:
     // Creates the file, and its folders, when it does not exist yet.
     explicit SqliteStore(std::filesystem::path path);
+    // Larger files are refused unread: the game writes a few hundred bytes of keys.
+    static constexpr std::uintmax_t kLargestSave = 64u << 20;
     ~SqliteStore() override;
 
     SqliteStore(const SqliteStore&) = delete;
@@ -40,6 +52,13 @@ public:
     bool hasKey(const std::string& key) const override;
     void save() override;
 
+    // Copies what the log holds into the file itself, so that the file alone is the save (as a backup
+    // that copies it finds it). Returns false when another program's reading held part of it back; the
+    // rest follows at the next checkpoint.
+    bool checkpoint();
+    // How long a save waits for another program holding the file before it fails.
+    void setBusyTimeout(std::chrono::milliseconds wait);
+
     int saveCount() const { return saveCount_; }
     const std::filesystem::path& path() const { return path_; }
 
@@ -51,7 +70,11 @@ private:
     };
 
     bool prepareLocation() const;
-    void openDatabase(bool create);
+    void lockAgainstOtherCopies();
+    void checkPrivateCopy();
+    void openDatabase(const std::filesystem::path& file, bool create);
+    void checkNotInUse();
+    void checkContents();
     std::vector<SchemaEntry> readSchema() const;
     void checkOnlyPrefs(const std::vector<SchemaEntry>& schema) const;
     void checkPrefsColumns() const;
@@ -66,10 +89,12 @@ private:
     void markChanged(const std::string& key, bool changed);
 
     [[noreturn]] void refuse(const std::string& reason) const;
+    [[noreturn]] void refuseInUse() const;
     [[noreturn]] void failSave(const std::string& reason) const;
     std::string lastError() const;
 
     std::filesystem::path path_;
+    FileLock lock_; // released only after the database is closed, see FileLock
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
     Statement begin_;
     Statement upsert_;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace engine {
@@ -15,20 +16,33 @@ bool sameValue(const ValueTable::Value& a, const ValueTable::Value& b) {
     return std::bit_cast<uint32_t>(std::get<float>(a)) == std::bit_cast<uint32_t>(std::get<float>(b));
 }
 
+std::optional<int32_t> exactInt(float value) {
+    constexpr float kPastIntRange = 2147483648.0f; // 2^31: -2^31 is an int, 2^31 is not
+    if (!(value >= -kPastIntRange && value < kPastIntRange) || std::trunc(value) != value)
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::optional<float> exactFloat(int32_t value) {
+    const auto converted = static_cast<float>(value);
+    if (static_cast<double>(converted) != static_cast<double>(value)) return std::nullopt;
+    return converted;
+}
+
 } // namespace
 
 int32_t ValueTable::getInt(const std::string& key, int32_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    const auto* value = std::get_if<int32_t>(&it->second);
-    return value ? *value : fallback;
+    if (const auto* value = std::get_if<int32_t>(&it->second)) return *value;
+    return exactInt(std::get<float>(it->second)).value_or(fallback);
 }
 
 float ValueTable::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    const auto* value = std::get_if<float>(&it->second);
-    return value ? *value : fallback;
+    if (const auto* value = std::get_if<float>(&it->second)) return *value;
+    return exactFloat(std::get<int32_t>(it->second)).value_or(fallback);
 }
 
 bool ValueTable::hasKey(const std::string& key) const {
@@ -40,8 +54,11 @@ bool ValueTable::setInt(const std::string& key, int32_t value) {
 }
 
 bool ValueTable::setFloat(const std::string& key, float value) {
-    // A save file keeps numbers only; a NaN would come back as nothing at all.
-    if (std::isnan(value)) throw std::invalid_argument("cannot store NaN under key \"" + key + "\"");
+    // A save file keeps finite numbers only: a NaN would come back as nothing at all, and the game writes
+    // no infinity, so a file holding one is refused as someone else's.
+    if (!std::isfinite(value))
+        throw std::invalid_argument("cannot store " + std::string(std::isnan(value) ? "NaN" : "an infinity") +
+                                    " under key \"" + key + "\"");
     return put(key, value);
 }
 

@@ -7,8 +7,10 @@
 
 namespace engine {
 
-// The typing rules that every store shares: a key holds either an int or a float, a read of the other
-// type gets the caller's default (never a conversion), and a write of the other type replaces the value.
+// The typing rules that every store shares: a key holds either an int or a float, a write of the other
+// type replaces the value, and a read of the other type gets the value when it converts exactly (an int
+// 1630 read as a float, a float 4.0 read as an int, as a save tool or a hand edit may write them), else
+// the caller's default. Only finite numbers are kept: a save file holds nothing else.
 class ValueTable {
 public:
     using Value = std::variant<int32_t, float>;

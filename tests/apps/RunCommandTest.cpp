@@ -2,14 +2,17 @@
 // stopping on a signal without losing anything.
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/CommandLine.h"
+#include "apps/smithyard/Program.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,22 +54,57 @@ protected:
     std::ostringstream out, err;
 };
 
-TEST(CommandLineTest, BadArgumentsAreUsageErrors) {
-    const std::vector<std::vector<const char*>> bad = {
-        {"smithyard"},
-        {"smithyard", "fly"},
-        {"smithyard", "run", "--minutes", "soon"},
-        {"smithyard", "run", "--speed", "0"},
-        {"smithyard", "run", "--persona", "lazy"},
-        {"smithyard", "run", "--frame-rate", "-5"},
-        {"smithyard", "run", "--wat"},
-        {"smithyard", "run", "--set", "Clerk1:Slot.price"},
+TEST(CommandLineTest, BadArgumentsAreUsageErrorsThatSayWhatIsAccepted) {
+    struct Bad {
+        std::vector<const char*> args;
+        const char* says; // part of the message
     };
-    for (const auto& args : bad) {
+    const Bad bad[] = {
+        {{"smithyard"}, "subcommand is required"},
+        {{"smithyard", "fly"}, "subcommand is required"},
+        {{"smithyard", "run", "--wat"}, "--wat"},
+        {{"smithyard", "run", "--persona", "lazy"}, "lazy"},
+        {{"smithyard", "run", "--set", "Clerk1:Slot.price"}, "Clerk1:Slot.price"},
+        {{"smithyard", "run", "--minutes", "soon"}, "above 0 and at most one million"},
+        {{"smithyard", "run", "--minutes", "nan"}, "above 0 and at most one million"},
+        {{"smithyard", "run", "--minutes", "inf"}, "above 0 and at most one million"},
+        {{"smithyard", "run", "--minutes", "1e300"}, "above 0 and at most one million"},
+        {{"smithyard", "run", "--minutes", "1e12"}, "above 0 and at most one million"},
+        {{"smithyard", "run", "--minutes", "0"}, "above 0 and at most one million"},
+        {{"smithyard", "run", "--frame-rate", "-5"}, "from 1 to 1000"},
+        {{"smithyard", "run", "--frame-rate", "nan"}, "from 1 to 1000"},
+        {{"smithyard", "run", "--frame-rate", "1001"}, "from 1 to 1000"},
+        {{"smithyard", "run", "--seed", "-1"}, "from 0 to 2^64 - 1"},
+        {{"smithyard", "run", "--seed", "1.5"}, "from 0 to 2^64 - 1"},
+        {{"smithyard", "run", "--seed", "18446744073709551616"}, "from 0 to 2^64 - 1"},
+        {{"smithyard", "run", "--speed", "0"}, "from 0.01 to one million"},
+        {{"smithyard", "run", "--speed", "1e-300"}, "from 0.01 to one million"},
+        {{"smithyard", "run", "--speed", "nan"}, "from 0.01 to one million"},
+        {{"smithyard", "run", "--speed", "2e6"}, "from 0.01 to one million"},
+        {{"smithyard", "run", "--save", ""}, "must name a file"},
+        {{"smithyard", "run", "--save", "saves/"}, "must name a file"},
+        {{"smithyard", "run", "--save", "saves/.."}, "must name a file"},
+    };
+    for (const auto& [args, says] : bad) {
         auto parsed = CommandLine::parse(static_cast<int>(args.size()), args.data());
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << args.back();
-        EXPECT_NE(std::get<UsageError>(parsed).message.find("Usage"), std::string::npos) << args.back();
+        const std::string& message = std::get<UsageError>(parsed).message;
+        EXPECT_NE(message.find("Usage"), std::string::npos) << args.back();
+        EXPECT_NE(message.find(says), std::string::npos) << message;
     }
+    const char* good[] = {"smithyard",    "run",  "--minutes", "1e6",
+                          "--speed",      "0.01", "--seed",    "18446744073709551615",
+                          "--frame-rate", "1000"};
+    auto parsed = CommandLine::parse(10, good);
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+    const RunOptions& o = std::get<RunOptions>(parsed);
+    EXPECT_EQ(o.minutes, 1e6);
+    EXPECT_EQ(o.speed, 0.01);
+    EXPECT_EQ(o.seed, 18446744073709551615u);
+    EXPECT_EQ(o.frameRate, 1000.0);
+}
+
+TEST(CommandLineTest, GoodArgumentsAreRead) {
     const char* good[] = {"smithyard", "run",       "--minutes", "3",      "--speed",
                           "20",        "--persona", "tapper",    "--seed", "7"};
     auto parsed = CommandLine::parse(10, good);
@@ -201,6 +239,37 @@ TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
     EXPECT_TRUE(summary["interrupted"].get<bool>());
     EXPECT_GT(summary["simulated_seconds"].get<double>(), 30.0);
     EXPECT_TRUE(fs::exists(o.save));
+}
+
+// The shop is read through a pipe, so the hang-up surely arrives while it loads: the program has its
+// handlers by then, plays no frame, and still saves and reports.
+TEST_F(RunCommandTest, AHangUpWhileTheShopLoadsEndsWithASaveAndAReport) {
+    const fs::path pipe = dir / "shop.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string save = (dir / "save.sqlite").string(), report = (dir / "report").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        const char* args[] = {"smithyard",  "run",      "--scene",      pipe.c_str(), "--save",
+                              save.c_str(), "--report", report.c_str(), "--quiet"};
+        _exit(Program::main(9, args));
+    }
+    const int writer = open(pipe.c_str(), O_WRONLY); // returns once the program opened the shop
+    ASSERT_GE(writer, 0);
+    kill(child, SIGHUP);
+    const std::string shop = read(fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json");
+    ASSERT_EQ(write(writer, shop.data(), shop.size()), static_cast<ssize_t>(shop.size()));
+    close(writer);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kExitHangUp);
+    const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    EXPECT_TRUE(summary["interrupted"].get<bool>());
+    EXPECT_TRUE(fs::exists(save));
 }
 
 } // namespace

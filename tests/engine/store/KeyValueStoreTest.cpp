@@ -68,35 +68,42 @@ struct TypeCase {
     std::optional<float> asFloat;
 };
 
+// A number read as the other type comes back when it converts exactly, else as the default.
 const TypeCase kTypeCases[] = {
     {"Absent", {}, "cash", {}, {}},
-    {"Int", {{"cash", 42}}, "cash", 42, {}},
-    {"ZeroIntIsPresent", {{"cash", 0}}, "cash", 0, {}},
+    {"Int", {{"cash", 42}}, "cash", 42, 42.0f},
+    {"ZeroIntIsPresent", {{"cash", 0}}, "cash", 0, 0.0f},
     {"Float", {{"cash", 1.25f}}, "cash", {}, 1.25f},
-    {"WholeFloatIsNoInt", {{"cash", 3.0f}}, "cash", {}, 3.0f},
+    {"WholeFloatReadsAsInt", {{"cash", 1630.0f}}, "cash", 1630, 1630.0f},
     {"FloatReplacesInt", {{"cash", 5}, {"cash", 2.5f}}, "cash", {}, 2.5f},
-    {"IntReplacesFloat", {{"cash", 2.5f}, {"cash", 5}}, "cash", 5, {}},
-    {"LastWriteWins", {{"cash", 1}, {"cash", 2}}, "cash", 2, {}},
-    {"IntMin", {{"k", std::numeric_limits<int32_t>::min()}}, "k", std::numeric_limits<int32_t>::min(), {}},
-    {"IntMax", {{"k", std::numeric_limits<int32_t>::max()}}, "k", std::numeric_limits<int32_t>::max(), {}},
+    {"IntReplacesFloat", {{"cash", 2.5f}, {"cash", 5}}, "cash", 5, 5.0f},
+    {"LastWriteWins", {{"cash", 1}, {"cash", 2}}, "cash", 2, 2.0f},
+    {"IntMin",
+     {{"k", std::numeric_limits<int32_t>::min()}},
+     "k",
+     std::numeric_limits<int32_t>::min(),
+     -2147483648.0f},
+    {"IntMaxIsNoFloat",
+     {{"k", std::numeric_limits<int32_t>::max()}},
+     "k",
+     std::numeric_limits<int32_t>::max(),
+     {}},
+    {"IntPastFloatPrecision", {{"k", 16777217}}, "k", 16777217, {}},
+    {"FloatAtIntMin", {{"k", -2147483648.0f}}, "k", std::numeric_limits<int32_t>::min(), -2147483648.0f},
+    {"FloatPastIntMax", {{"k", 2147483648.0f}}, "k", {}, 2147483648.0f},
     {"FloatNotExactInDecimal", {{"k", 0.1f}}, "k", {}, 0.1f},
-    {"NegativeZero", {{"k", -0.0f}}, "k", {}, -0.0f},
-    {"ZeroThenNegativeZero", {{"k", 0.0f}, {"k", -0.0f}}, "k", {}, -0.0f},
+    {"NegativeZero", {{"k", -0.0f}}, "k", 0, -0.0f},
+    {"ZeroThenNegativeZero", {{"k", 0.0f}, {"k", -0.0f}}, "k", 0, -0.0f},
     {"LargestFloat", {{"k", FLT_MAX}}, "k", {}, FLT_MAX},
     {"SmallestFloat",
      {{"k", std::numeric_limits<float>::denorm_min()}},
      "k",
      {},
      std::numeric_limits<float>::denorm_min()},
-    {"Infinity",
-     {{"k", -std::numeric_limits<float>::infinity()}},
-     "k",
-     {},
-     -std::numeric_limits<float>::infinity()},
     {"KeysAreCaseSensitive", {{"CASH", 1}}, "cash", {}, {}},
     {"KeyPrefixIsAnotherKey", {{"p_id1", 1}}, "p_id10", {}, {}},
-    {"EmptyKey", {{"", 9}}, "", 9, {}},
-    {"NonAsciiKey", {{"\xc3\xa9p\xc3\xa9\x65 1", 3}}, "\xc3\xa9p\xc3\xa9\x65 1", 3, {}},
+    {"EmptyKey", {{"", 9}}, "", 9, 9.0f},
+    {"NonAsciiKey", {{"\xc3\xa9p\xc3\xa9\x65 1", 3}}, "\xc3\xa9p\xc3\xa9\x65 1", 3, 3.0f},
 };
 
 void write(KeyValueStore& store, const std::string& key, const Written& value) {
@@ -153,15 +160,19 @@ TEST_P(KeyValueStoreBackends, KeepsManyKeysApart) {
     }
 }
 
-// A save file can hold no NaN, so it is refused at the write, naming the key, and the old value stays.
-TEST_P(KeyValueStoreBackends, RefusesNaNAndKeepsTheOldValue) {
+// A save file holds finite numbers only, so NaN and the infinities are refused at the write, naming the
+// key, and the old value stays.
+TEST_P(KeyValueStoreBackends, RefusesNonFiniteFloatsAndKeepsTheOldValue) {
     StoreUnderTest store(GetParam());
     store->setFloat("cash", 10.0f);
-    try {
-        store->setFloat("cash", std::nanf(""));
-        FAIL() << "NaN was accepted";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_NE(std::string(error.what()).find("\"cash\""), std::string::npos) << error.what();
+    for (const float bad :
+         {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        try {
+            store->setFloat("cash", bad);
+            FAIL() << bad << " was accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("\"cash\""), std::string::npos) << error.what();
+        }
     }
     store.restartIfReopening();
     EXPECT_EQ(store->getFloat("cash"), 10.0f);

@@ -92,9 +92,9 @@ TEST_F(SqliteStoreTest, SaveSurvivesReopenAsIntegersAndReals) {
 TEST_F(SqliteStoreTest, SetReachesTheFileOnlyAtSave) {
     SqliteStore store(file);
     store.setInt("unlockedClerks", 3);
-    EXPECT_FALSE(SqliteStore(file).hasKey("unlockedClerks"));
+    EXPECT_EQ(runSql(file, "select value from prefs where key = 'unlockedClerks'"), Rows{});
     store.save();
-    EXPECT_EQ(SqliteStore(file).getInt("unlockedClerks"), 3);
+    EXPECT_EQ(runSql(file, "select value from prefs where key = 'unlockedClerks'"), Rows{{"3"}});
 }
 
 // The file is changed behind the store's back; a save must not write back keys it did not change.
@@ -136,15 +136,17 @@ TEST_F(SqliteStoreTest, FailedSaveKeepsChangesForTheNextSave) {
     sqlite3_close(other);
 
     store.save();
-    EXPECT_EQ(SqliteStore(file).getInt("CustomerCount"), 2);
+    EXPECT_EQ(runSql(file, "select value from prefs where key = 'CustomerCount'"), Rows{{"2"}});
 }
 
 // An empty file is an empty database: it becomes a fresh save.
 TEST_F(SqliteStoreTest, EmptyFileBecomesAFreshSave) {
     writeBytes(file, "");
-    SqliteStore store(file);
-    store.setInt("k", 1);
-    store.save();
+    {
+        SqliteStore store(file);
+        store.setInt("k", 1);
+        store.save();
+    }
     EXPECT_EQ(SqliteStore(file).getInt("k"), 1);
 }
 

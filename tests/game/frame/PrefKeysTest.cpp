@@ -49,10 +49,12 @@ TEST(PrefKeysFlags, OnlyExactlyOneCountsAsBoughtOrUnlocked) {
     store.setInt("p_id2", 5);
     store.setInt("p_id1", 1);
     store.setInt("Area", 2);
-    store.setFloat("p_id4", 1.0f); // the wrong type reads as absent
+    store.setFloat("p_id4", 1.0f); // as a save tool may write it: still exactly one
+    store.setFloat("p_id5", 1.5f);
     EXPECT_FALSE(PrefKeys::isSlotBought(store, 2));
     EXPECT_TRUE(PrefKeys::isSlotBought(store, 1));
-    EXPECT_FALSE(PrefKeys::isSlotBought(store, 4));
+    EXPECT_TRUE(PrefKeys::isSlotBought(store, 4));
+    EXPECT_FALSE(PrefKeys::isSlotBought(store, 5));
     EXPECT_FALSE(PrefKeys::isUnlocked(store, "Area"));
     PrefKeys::markUnlocked(store, "Area");
     EXPECT_TRUE(PrefKeys::isUnlocked(store, "Area"));
@@ -83,12 +85,15 @@ TEST(PrefKeysFlush, OnlyTheCoinBalanceFlushes) {
     EXPECT_EQ(store.getInt("CINDEX", -1), 3);
 }
 
-TEST(PrefKeysTypes, AKeyReadWithTheOtherTypeReadsAsItsDefault) {
+// The game never writes them so, but a save tool or a hand edit may: the number is kept when exact.
+TEST(PrefKeysTypes, AKeyWrittenWithTheOtherTypeReadsWhenExact) {
     MemoryStore store;
-    store.setInt("cash", 500);          // never written so by the game
-    store.setFloat("CustomerCount", 3); // nor this
-    EXPECT_EQ(PrefKeys::readCash(store, 50), 50.0f);
-    EXPECT_EQ(PrefKeys::readCustomerCount(store, 1), 1);
+    store.setInt("cash", 1630);
+    store.setFloat("CustomerCount", 3);
+    store.setFloat("unlockedClerks", 2.5f);
+    EXPECT_EQ(PrefKeys::readCash(store, 50), 1630.0f);
+    EXPECT_EQ(PrefKeys::readCustomerCount(store, 1), 3);
+    EXPECT_EQ(PrefKeys::readUnlockedClerks(store), 0);
 }
 
 } // namespace
