@@ -19,7 +19,10 @@ Currency::ListenerId Currency::Initialize(engine::KeyValueStore& store, const st
                                           Listener UpdateUICallback) {
     key_ = key;
     store_ = &store;
-    currentCoin = store.getFloat(key_, initialCoin);
+    // Every balance stored is clamped to the int range; a hand-edited one is brought into it.
+    currentCoin =
+        std::clamp(store.getFloat(key_, initialCoin), static_cast<float>(std::numeric_limits<int32_t>::min()),
+                   static_cast<float>(std::numeric_limits<int32_t>::max()));
     UpdateUI.emplace();
     if (!UpdateUICallback) return 0;
     return Subscribe(std::move(UpdateUICallback), true);

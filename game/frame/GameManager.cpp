@@ -7,6 +7,8 @@
 #include "game/economy/Slot.h"
 #include "game/frame/PrefKeys.h"
 
+#include <algorithm>
+
 namespace game {
 
 ENGINE_DEFINE_COMPONENT(GameManager)
@@ -32,9 +34,9 @@ void GameManager::onCreate() {
 }
 
 void GameManager::onStart() {
-    // Both totals are read before anything is spawned.
-    const int cashTakers = PrefKeys::readUnlockedCashTakers(scene().store());
-    const int clerks = PrefKeys::readUnlockedClerks(scene().store());
+    // Both totals are read before anything is spawned, and held to what the offers could have hired.
+    const int cashTakers = std::min(PrefKeys::readUnlockedCashTakers(scene().store()), mostHires());
+    const int clerks = std::min(PrefKeys::readUnlockedClerks(scene().store()), mostHires());
     if (cashTakers >= 1) startRoutine(SpawnUpgradedHelpers(cashTakers));
     if (clerks >= 1) startRoutine(SpawnUpgradedClerks(clerks));
     invokeRepeating("checkUpdate", 1.0f, 0.5f);
@@ -54,6 +56,11 @@ void GameManager::markBoughtSlots() {
 
 int GameManager::CustomerCount() const {
     return PrefKeys::readCustomerCount(scene().store(), CustCount);
+}
+
+// Each purchase slot is bought once and hires one clerk or cash taker at most.
+int GameManager::mostHires() const {
+    return static_cast<int>(slots.size());
 }
 
 void GameManager::setCustomerCount(int value) {

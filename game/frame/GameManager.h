@@ -51,6 +51,7 @@ public:
 
 private:
     void markBoughtSlots();
+    int mostHires() const;
     engine::Routine spawnRow(engine::Ref<engine::SceneObject> GameManager::*which, int count, float z);
 };
 

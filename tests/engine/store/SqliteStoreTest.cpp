@@ -1,4 +1,5 @@
 #include "engine/store/SqliteStore.h"
+#include "engine/store/GuardedStore.h"
 #include "engine/store/StoreError.h"
 #include "tests/engine/store/TempFolder.h"
 
@@ -169,6 +170,19 @@ void makeSaveWith(const fs::path& file, const std::string& sql) {
     runSql(file, sql);
 }
 
+// What a killed program leaves: its writes in the log or the journal beside the file, never copied in.
+void leaveBehind(const fs::path& file, const std::string& sql) {
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        _exit(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("could not leave: " + sql);
+}
+
 const RefusedCase kRefusedCases[] = {
     {"GarbageBytes",
      [](const fs::path& file) {
@@ -221,6 +235,31 @@ const RefusedCase kRefusedCases[] = {
      "key \"r\" holds"},
     {"BlobKey", [](const fs::path& file) { makeSaveWith(file, "insert into prefs values(x'01', 1)"); },
      "a blob key"},
+    {"InfiniteCash",
+     [](const fs::path& file) { makeSaveWith(file, "insert into prefs values('cash', 9e999)"); },
+     "key \"cash\" holds +infinity"},
+    {"FarTooLarge",
+     [](const fs::path& file) {
+         makeSave(file, 3);
+         fs::resize_file(file, SqliteStore::kLargestSave + 1);
+     },
+     "holds 64 MB, far more than a save"},
+    {"ForeignTableInALogNotCopiedIn",
+     [](const fs::path& file) {
+         makeSave(file, 3);
+         leaveBehind(file, "create table scores(name, points); insert into scores values('x', 1)");
+         if (!fs::exists(file.string() + "-wal")) throw std::runtime_error("no log was left");
+     },
+     "table \"scores\""},
+    {"ForeignFileWithAHotJournal",
+     [](const fs::path& file) {
+         runSql(file, "create table scores(name, points)");
+         // A cache this small spills the transaction into the file, so the journal must be played back.
+         leaveBehind(file, "pragma cache_size = 2; begin; with recursive n(i) as (select 1 union all select "
+                           "i + 1 from n where i < 2000) insert into scores select i, randomblob(200) from n;");
+         if (!fs::exists(file.string() + "-journal")) throw std::runtime_error("no journal was left");
+     },
+     "table \"scores\""},
     {"Directory", [](const fs::path& file) { fs::create_directory(file); }, "it is a directory"},
     {"NoReadPermission",
      [](const fs::path& file) {
@@ -263,6 +302,98 @@ TEST_P(SqliteStoreRefuses, NamingFileAndReasonLeavingItUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(, SqliteStoreRefuses, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program holding the file (a second copy of the game, the sqlite3 shell in a transaction) gets it
+// refused at once, untouched, rather than every save failing later.
+TEST_F(SqliteStoreTest, AFileInUseByAnotherProgramIsRefusedUntouched) {
+    makeSave(file, 3);
+    auto refusedAsInUse = [&] {
+        const auto before = snapshot(folder.path());
+        try {
+            SqliteStore second(file);
+            ADD_FAILURE() << "opened a save held by another program";
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find("is in use by another program"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(snapshot(folder.path()), before);
+    };
+    {
+        SqliteStore first(file);
+        refusedAsInUse();
+    }
+    sqlite3* shell = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &shell), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    refusedAsInUse();
+    sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(shell);
+    EXPECT_EQ(SqliteStore(file).getInt("some rather long key number 2"), 2);
+}
+
+// A store fault while the game plays is warned about once and retried; a fault still there at the end is
+// thrown, and the file holds the last complete save.
+TEST_F(SqliteStoreTest, TheGuardedStoreRetriesAFailedSaveAndThrowsOnlyAtClose) {
+    SqliteStore file_(file);
+    std::vector<std::string> warnings;
+    GuardedStore store(file_, [&](const StoreError& e) { warnings.push_back(e.what()); });
+    store.setFloat("cash", 100.0f);
+    store.save();
+
+    sqlite3* shell = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &shell), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (float cash : {110.0f, 120.0f, 130.0f}) {
+        store.setFloat("cash", cash);
+        EXPECT_NO_THROW(store.save());
+    }
+    EXPECT_TRUE(store.failing());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("database is locked"), std::string::npos) << warnings[0];
+    EXPECT_THROW(store.close(), StoreError);
+    sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_EQ(runSql(file, "select value from prefs where key = 'cash'"), Rows{{"100.0"}});
+
+    store.setFloat("cash", 140.0f);
+    store.save();
+    EXPECT_FALSE(store.failing());
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_NO_THROW(store.close());
+    EXPECT_EQ(runSql(file, "select value from prefs where key = 'cash'"), Rows{{"140.0"}});
+    sqlite3_close(shell);
+}
+
+// A backup that copies only the file, while the game runs, finds what the game had ten seconds of play
+// ago; after a clean exit the file is all there is.
+TEST_F(SqliteStoreTest, TheFileAloneIsAtMostTenSecondsOfPlayBehind) {
+    const auto copyAlone = [&] {
+        const auto copy = folder / "backup.sqlite";
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+        return runSql(copy, "select value from prefs where key = 'cash'");
+    };
+    {
+        SqliteStore file_(file);
+        GuardedStore store(file_, nullptr);
+        store.setFloat("cash", 500.0f);
+        store.save();
+        store.played(9.0);
+        EXPECT_EQ(copyAlone(), Rows{}) << "the log was copied in before its time; the test shows nothing";
+        store.played(10.0);
+        EXPECT_EQ(copyAlone(), Rows{{"500.0"}});
+        store.setFloat("cash", 600.0f);
+        store.save();
+        store.played(19.0);
+        EXPECT_EQ(copyAlone(), Rows{{"500.0"}});
+        store.played(20.0);
+        EXPECT_EQ(copyAlone(), Rows{{"600.0"}});
+        store.setFloat("cash", 700.0f);
+        store.close();
+        EXPECT_EQ(copyAlone(), Rows{{"700.0"}});
+    }
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+}
 
 // Kills a process that saves in a loop at random moments: each time, the file must open and hold one
 // complete save, every key from the same round.

@@ -51,6 +51,18 @@ TEST(CurrencyInitialize, TheStoredBalanceIsTakenUnrounded) {
     EXPECT_TRUE(currency.UpdateUI->empty());
 }
 
+// A hand-edited balance is brought into the int range that every stored balance is clamped to.
+TEST(CurrencyInitialize, AStoredBalanceOutsideWhatTheGameWritesIsClamped) {
+    for (const auto& [stored, loaded] : {std::pair{-3.4e38f, -2147483648.0f},
+                                         std::pair{3.4e38f, 2147483648.0f}, std::pair{-1000.0f, -1000.0f}}) {
+        MemoryStore store;
+        store.setFloat("cash", stored);
+        Currency currency;
+        currency.Initialize(store, "cash");
+        EXPECT_EQ(currency.currentCoin, loaded) << stored;
+    }
+}
+
 TEST(CurrencyChange, EveryChangeRoundsHalvesToEvenStoresAndFlushes) {
     struct Case {
         float start;

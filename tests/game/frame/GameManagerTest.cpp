@@ -31,7 +31,8 @@ struct Shop {
     std::unique_ptr<Scene> scene;
     GameManager* manager = nullptr;
 
-    explicit Shop(MemoryStore& s) : store(s) {
+    // Each offer could hire one clerk or cash taker: a save is held to what they could buy.
+    explicit Shop(MemoryStore& s, int offers = 0) : store(s) {
         SceneSettings settings;
         settings.store = &store;
         scene = std::make_unique<Scene>(settings);
@@ -39,6 +40,8 @@ struct Shop {
         manager = &managers.addComponent<GameManager>();
         manager->Clerk.reset(&scene->createTemplate("Staff/Clerk"));
         manager->Helper.reset(&scene->createTemplate("Staff/Helper"));
+        for (int i = 0; i < offers; ++i)
+            manager->slots.emplace_back(scene->createObject("Offer").addComponent<Slot>());
     }
     std::vector<Vec3> spawned(const std::string& name) const {
         std::vector<Vec3> at;
@@ -65,7 +68,7 @@ TEST(GameManagerCreation, BecomesTheInstanceAndStartsThePublisherSdkOnce) {
 TEST(GameManagerRestore, HiredStaffComeBackOneEveryHalfSecondInARow) {
     MemoryStore store;
     store.setInt("unlockedClerks", 3);
-    Shop shop(store);
+    Shop shop(store, 3);
     shop.frames(1); // first activation
     EXPECT_TRUE(shop.spawned("Clerk").empty());
     shop.frames(1);
@@ -93,12 +96,13 @@ TEST(GameManagerRestore, CashTakersStandOnTheirOwnLineAndNoneOrNegativeSpawnsNot
         {1, 1, {Vec3(0, 0, 0)}, {Vec3(0, 0, -2)}},
         {0, 0, {}, {}},
         {-3, -1, {}, {}},
+        {999999, 2147483647, {Vec3(0, 0, 0), Vec3(0.5f, 0, 0)}, {Vec3(0, 0, -2), Vec3(0.5f, 0, -2)}},
     };
     for (const Case& c : cases) {
         MemoryStore store;
         if (c.clerks != 0) store.setInt("unlockedClerks", c.clerks);
         if (c.cashTakers != 0) store.setInt("unlockedCashTaker", c.cashTakers);
-        Shop shop(store);
+        Shop shop(store, 2); // a hand-edited save gets no more staff than two offers hire
         shop.frames(120);
         EXPECT_EQ(shop.spawned("Clerk"), c.clerksAt) << c.clerks << " clerks";
         EXPECT_EQ(shop.spawned("Helper"), c.helpersAt) << c.cashTakers << " cash takers";
