@@ -91,7 +91,7 @@ struct RunText {
 void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
     run.add_option("--save", o.save, "the save file (SQLite)")->check(checkSaveFile, "")->type_name("FILE");
-    run.add_option("--minutes", o.minutes, "simulated minutes to play, at most one million")
+    run.add_option("--minutes", o.minutes, "simulated minutes to play, above 0, at most one million")
         ->check(checkMinutes, "");
     run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
         ->check(checkSpeed, "")

@@ -124,7 +124,7 @@ TEST(CommandLineTest, HelpAndVersionAreTextsNamingTheCommand) {
         {{"smithyard", "--version"}, "smithyard "},
         {{"smithyard", "help"}, "Usage: smithyard [OPTIONS] SUBCOMMAND"},
         {{"smithyard", "help", "run"}, "Usage: smithyard run [OPTIONS]"},
-        {{"smithyard", "run", "--help"}, "--minutes FLOAT:POSITIVE=10"},
+        {{"smithyard", "run", "--help"}, "--minutes FLOAT=10"},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::parse(static_cast<int>(c.args.size()), c.args.data());
