@@ -2,12 +2,15 @@
 // ParticleEffect: an effect that plays and stops; headless it only keeps its state.
 #include "engine/core/Reflect.h"
 
+#include <string>
+
 namespace engine {
 
 class ParticleEffect : public Component {
     ENGINE_COMPONENT(ParticleEffect)
 public:
     bool playOnCreate = false;
+    std::string look; // how a front end shows it: "sparks", "coins", "puff", "heat"
     void play() {
         playing_ = true;
         ++plays_;

@@ -13,6 +13,7 @@ public:
     std::string material;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string mesh; // what shape a front end draws: "box", "capsule", ...
+    Vec3 scale{1.0f}; // the drawn size on top of the node's, so one shape serves a floor and a crate
     void setMaterial(std::string name) { material = std::move(name); }
     static void reflect(Reflect<Renderer>& r);
 };

@@ -12,6 +12,8 @@ class Text : public Component {
 public:
     std::string text;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    float fontSize = 0.0f;         // pixels; 0 fits the text to its rect
+    std::string alignment = "center"; // "left", "center" or "right" within its rect
     static void reflect(Reflect<Text>& r);
 };
 

@@ -4,6 +4,7 @@
 // OpenGL, the 2D layer into the ImGui draw list it is given (so text and shapes are anti-aliased).
 #include "engine/core/Math.h"
 
+#include <memory>
 #include <string>
 
 struct ImDrawList;
@@ -45,7 +46,14 @@ public:
 
     DrawStats stats() const { return stats_; }
 
+    // The game's own screen, the space of UiRect and Camera.
+    static constexpr engine::Vec2 kLogicalScreen{1080.0f, 1920.0f};
+
 private:
+    void clear(const Viewport& viewport);
+
+    struct Passes;
+    std::unique_ptr<Passes> passes_;
     DrawStats stats_;
 };
 
