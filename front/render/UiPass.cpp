@@ -25,6 +25,7 @@ using engine::Vec4;
 namespace {
 
 constexpr float kWorldTextPixels = 40.0f;
+constexpr float kMaxRounding = 30.0f; // logical pixels: panels keep square-ish corners
 
 ImU32 packed(Vec4 c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -86,12 +87,15 @@ void UiPass::drawText(ImDrawList& list, const char* text, Vec2 min, Vec2 max, fl
     at.x = align < 0   ? min.x + box.x * 0.03f
            : align > 0 ? max.x - size.x - box.x * 0.03f
                        : min.x + (box.x - size.x) * 0.5f;
-    // A dark edge keeps light text readable over the busy world.
-    const float edge = std::max(1.0f, pixels * 0.06f);
-    const ImU32 shadow = packed(Vec4(0.1f, 0.06f, 0.04f, 0.75f * colour.a));
-    for (const Vec2 d :
-         {Vec2(-edge, 0), Vec2(edge, 0), Vec2(0, -edge), Vec2(0, edge), Vec2(edge, edge * 1.5f)})
-        list.AddText(font_, pixels, im(at + d), shadow, text);
+    // A dark edge keeps light text readable over the busy world; dark text sits on its own panels.
+    const float luminance = 0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b;
+    if (luminance > 0.5f) {
+        const float edge = std::max(1.0f, pixels * 0.05f);
+        const ImU32 shadow = packed(Vec4(0.1f, 0.06f, 0.04f, 0.7f * colour.a));
+        for (const Vec2 d :
+             {Vec2(-edge, 0), Vec2(edge, 0), Vec2(0, -edge), Vec2(0, edge), Vec2(edge, edge * 1.5f)})
+            list.AddText(font_, pixels, im(at + d), shadow, text);
+    }
     list.AddText(font_, pixels, im(at), packed(colour), text);
 }
 
@@ -99,7 +103,8 @@ void UiPass::drawElement(const Element& e, ImDrawList& list) const {
     const auto* rect = e.object->getComponent<engine::UiRect>();
     const Vec2 half = rect->size * 0.5f * glm::abs(e.scale);
     const Vec2 min = toDrawable(e.centre - half), max = toDrawable(e.centre + half);
-    const float rounding = std::min(max.x - min.x, max.y - min.y) * 0.2f;
+    const float rounding =
+        std::min(std::min(max.x - min.x, max.y - min.y) * 0.2f, kMaxRounding * pixelScale_);
 
     if (e.object->getComponent<engine::Slider>()) {
         const Vec2 pad(3.0f * pixelScale_);
