@@ -18,6 +18,21 @@ void Input::release(Vec2 screen) {
     queue_.push_back({Kind::Release, screen});
 }
 
+int Input::listenToTaps(TapListener listener) {
+    tapListeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+int Input::listenToClicks(ClickListener listener) {
+    clickListeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void Input::stopListening(int id) {
+    std::erase_if(tapListeners_, [id](const auto& l) { return l.first == id; });
+    std::erase_if(clickListeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void Input::process() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
@@ -63,6 +78,8 @@ void Input::handlePress() {
     if (SceneObject* hit = physics_.raycast(camera->screenRay(pointer_))) {
         lastTapped_.reset(hit);
         tell(*hit, &Component::onTap);
+        for (const auto& [id, listener] : tapListeners_)
+            listener(*hit);
     }
 }
 
@@ -73,8 +90,11 @@ void Input::handleRelease() {
     tell(*element, &Component::onPointerUp);
     if (!element->isAlive() || !element->activeInHierarchy()) return;
     Button* button = element->getComponent<Button>();
-    if (button && button->isActiveAndEnabled() && button->interactable && pressTarget(pointer_) == element)
+    if (button && button->isActiveAndEnabled() && button->interactable && pressTarget(pointer_) == element) {
         button->click();
+        for (const auto& [id, listener] : clickListeners_)
+            listener(*button);
+    }
 }
 
 } // namespace engine

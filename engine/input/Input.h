@@ -6,10 +6,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
 
+class Button;
 class Physics;
 class SceneObject;
 class Ui;
@@ -35,6 +37,14 @@ public:
     bool held() const { return held_; }
     SceneObject* lastTapped() const { return lastTapped_.get(); }
 
+    // Observers told of each tap and click after the game has heard it: a front end plays a sound. They
+    // watch and must not change the game.
+    using TapListener = std::function<void(SceneObject& tapped)>;
+    using ClickListener = std::function<void(Button& clicked)>;
+    int listenToTaps(TapListener listener);
+    int listenToClicks(ClickListener listener);
+    void stopListening(int id);
+
     void process();
 
 private:
@@ -57,6 +67,9 @@ private:
     bool held_ = false;
     Ref<SceneObject> pressed_;
     Ref<SceneObject> lastTapped_;
+    int nextListenerId_ = 1;
+    std::vector<std::pair<int, TapListener>> tapListeners_;
+    std::vector<std::pair<int, ClickListener>> clickListeners_;
 };
 
 } // namespace engine

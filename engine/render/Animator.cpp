@@ -21,8 +21,8 @@ bool Animator::getBool(int id) const {
     return it != bools_.end() && it->second;
 }
 
-int Animator::triggerCount(std::string_view name) const {
-    auto it = triggers_.find(parameterId(name));
+int Animator::triggerCount(int id) const {
+    auto it = triggers_.find(id);
     return it == triggers_.end() ? 0 : it->second;
 }
 

@@ -21,7 +21,8 @@ public:
     void setTrigger(int id) { ++triggers_[id]; }
     void setTrigger(std::string_view name) { setTrigger(parameterId(name)); }
     void resetTrigger(std::string_view name) { triggers_.erase(parameterId(name)); }
-    int triggerCount(std::string_view name) const; // how often it was set
+    int triggerCount(int id) const; // how often it was set
+    int triggerCount(std::string_view name) const { return triggerCount(parameterId(name)); }
 
     static void reflect(Reflect<Animator>& r);
 

@@ -125,4 +125,27 @@ TEST_F(InputTest, TapsReachTheNearestColliderAndNotThroughTheInterface) {
     EXPECT_EQ(clicks, std::vector<std::string>{"cover"});
 }
 
+TEST_F(InputTest, ListenersHearEachTapAndClickAfterTheGameUntilTheyStop) {
+    SceneObject& crate = box("crate", {0, 0, 3});
+    SceneObject& ok = button("ok", {100, 100});
+    std::vector<std::string> heard;
+    const int taps = scene.input().listenToTaps([&](SceneObject& o) {
+        heard.push_back("tap " + o.name() + " after " + std::to_string(o.getComponent<TapCounter>()->taps));
+    });
+    scene.input().listenToClicks([&](Button& b) { heard.push_back("click " + b.object().name()); });
+    scene.input().tap(screenOf({0, 0, 3}));
+    scene.input().tap({100, 100});
+    scene.input().press({100, 100});
+    scene.input().release({400, 100}); // not a click
+    scene.step(0.02f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"tap crate after 1", "click ok"}));
+
+    scene.input().stopListening(taps);
+    scene.input().tap(screenOf({0, 0, 3}));
+    scene.step(0.02f);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(crate.getComponent<TapCounter>()->taps, 2);
+    EXPECT_EQ(ok.getComponent<TapCounter>()->downs, 2);
+}
+
 } // namespace
