@@ -63,6 +63,15 @@ protected:
         return -1;
     }
 
+    // Counted in samples the device took, not in wall time, so a slow machine waits longer instead of
+    // failing.
+    static void waitForSamples(const front::AudioOutput& output, uint64_t samples) {
+        const uint64_t until = output.framesMixed() + samples;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (output.framesMixed() < until && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
     std::vector<float> leftChannel() const {
         std::ifstream in(file, std::ios::binary);
         std::vector<float> stereo(std::filesystem::file_size(file) / sizeof(float));
@@ -103,14 +112,14 @@ TEST_F(ShopSound, ACustomerPayingIsHeardAtThatMomentUnlessMuted) {
                 sound.afterFrame();
             }
             // Let what came before (a purchase, a crate, hammer blows) die away, then pay.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            waitForSamples(sound.output(), 3 * kRate / 2);
             paidAt = sound.output().framesMixed();
             const double before = coins();
             persona->act(*scene);
             scene->step(kDt);
             ASSERT_GT(coins(), before);
             sound.afterFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            waitForSamples(sound.output(), kRate / 2);
         }
         const std::vector<float> left = leftChannel();
         ASSERT_GT(left.size(), paidAt + kRate / 4);
