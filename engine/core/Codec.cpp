@@ -4,7 +4,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -181,6 +184,53 @@ void loadFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadC
 void cloneFields(const TypeInfo& info, void* dst, const void* src, CloneMap& map) {
     for (const FieldInfo& f : info.fields)
         f.clone(dst, src, map);
+}
+
+std::string showNumber(double v) {
+    return fmt::format("{:.6g}", v);
+}
+
+std::string showFloats(const float* v, int count) {
+    std::string out = "(";
+    for (int i = 0; i < count; ++i)
+        out += (i ? ", " : "") + showNumber(v[i]);
+    return out + ")";
+}
+
+std::string showColor(const Color& c) {
+    auto byte = [](float x) { return static_cast<int>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f)); };
+    return fmt::format("#{:02x}{:02x}{:02x}{:02x}", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+std::string showReference(const SceneObject* object, bool wasSet, const char* component) {
+    if (!object) return wasSet ? "destroyed" : "none";
+    return component ? object->path() + " (" + component + ")" : object->path();
+}
+
+std::string showList(const std::vector<std::string>& items) {
+    constexpr size_t kShown = 8;
+    std::string out = "[";
+    for (size_t i = 0; i < items.size() && i < kShown; ++i)
+        out += (i ? ", " : "") + items[i];
+    if (items.size() > kShown) out += fmt::format(", ... {} in all", items.size());
+    return out + "]";
+}
+
+std::string showSceneEvent(const SceneEvent& e) {
+    std::vector<std::string> actions;
+    for (const SceneAction& a : e.actions()) {
+        const SceneObject* target = a.targetObject.get();
+        if (!target && a.targetComponent) target = &a.targetComponent->object();
+        actions.push_back((target ? target->path() : std::string("?")) + "." + a.method);
+    }
+    return showList(actions);
+}
+
+std::string showFields(const TypeInfo& info, const void* self) {
+    std::string out = "{";
+    for (size_t i = 0; i < info.fields.size(); ++i)
+        out += (i ? ", " : "") + info.fields[i].name + ": " + info.fields[i].show(self);
+    return out + "}";
 }
 
 } // namespace engine

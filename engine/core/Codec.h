@@ -1,5 +1,6 @@
 #pragma once
-// Codec<V>: how a field of type V is read from content and copied when a template is spawned.
+// Codec<V>: how a field of type V is read from content, copied when a template is spawned and shown in one
+// line to a developer.
 // One specialisation per kind of field: numbers, bools, strings, vectors, colours, enums, references,
 // lists, scene events and records (plain structs that declare their own fields).
 #include "engine/core/CloneMap.h"
@@ -41,6 +42,13 @@ Arg cloneArg(const Arg& a, CloneMap& map);
 void readSceneEvent(SceneEvent& out, const nlohmann::json& j, LoadContext& ctx);
 void cloneSceneEvent(SceneEvent& dst, const SceneEvent& src, CloneMap& map);
 Component* findComponentOfType(SceneObject& object, const TypeInfo& type);
+std::string showNumber(double v);
+std::string showFloats(const float* v, int count); // "(1, 2.5, 0)"
+std::string showColor(const Color& c);             // "#rrggbbaa"
+std::string showReference(const SceneObject* object, bool wasSet, const char* component);
+std::string showList(const std::vector<std::string>& items); // "[a, b, c]", long lists cut short
+std::string showSceneEvent(const SceneEvent& e);
+std::string showFields(const TypeInfo& info, const void* self); // "{a: 1, b: none}"
 
 template <class V> struct Codec;
 
@@ -54,6 +62,7 @@ requires(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) struct Codec<V> {
         out = j.get<V>();
     }
     static void clone(V& dst, const V& src, CloneMap&) { dst = src; }
+    static std::string show(const V& v) { return showNumber(static_cast<double>(v)); }
 };
 
 template <> struct Codec<bool> {
@@ -62,6 +71,7 @@ template <> struct Codec<bool> {
         out = j.get<bool>();
     }
     static void clone(bool& dst, const bool& src, CloneMap&) { dst = src; }
+    static std::string show(const bool& v) { return v ? "true" : "false"; }
 };
 
 template <> struct Codec<std::string> {
@@ -70,22 +80,26 @@ template <> struct Codec<std::string> {
         out = j.get<std::string>();
     }
     static void clone(std::string& dst, const std::string& src, CloneMap&) { dst = src; }
+    static std::string show(const std::string& v) { return "\"" + v + "\""; }
 };
 
 template <> struct Codec<Vec3> {
     static void load(Vec3& out, const nlohmann::json& j, LoadContext& ctx) { out = readVec3(j, ctx); }
     static void clone(Vec3& dst, const Vec3& src, CloneMap&) { dst = src; }
+    static std::string show(const Vec3& v) { return showFloats(&v.x, 3); }
 };
 
 template <> struct Codec<Vec2> {
     static void load(Vec2& out, const nlohmann::json& j, LoadContext& ctx) { out = readVec2(j, ctx); }
     static void clone(Vec2& dst, const Vec2& src, CloneMap&) { dst = src; }
+    static std::string show(const Vec2& v) { return showFloats(&v.x, 2); }
 };
 
 // Colours are Vec4 too; a Vec4 field is always read as a colour: [r, g, b, a] or "#rrggbb[aa]".
 template <> struct Codec<Color> {
     static void load(Color& out, const nlohmann::json& j, LoadContext& ctx) { out = readColor(j, ctx); }
     static void clone(Color& dst, const Color& src, CloneMap&) { dst = src; }
+    static std::string show(const Color& c) { return showColor(c); }
 };
 
 template <class E>
@@ -106,6 +120,7 @@ struct Codec<E> {
         ctx.fail("expected an enumeration value, found " + jsonTypeName(j));
     }
     static void clone(E& dst, const E& src, CloneMap&) { dst = src; }
+    static std::string show(const E& v) { return showNumber(static_cast<double>(v)); }
 };
 
 template <class T> struct Codec<Ref<T>> {
@@ -140,6 +155,15 @@ template <class T> struct Codec<Ref<T>> {
             dst.reset(static_cast<T*>(map.map(static_cast<Component*>(original))));
         }
     }
+    static std::string show(const Ref<T>& v) {
+        const T* target = v.get();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return showReference(target, v.raw() != nullptr, nullptr);
+        else if constexpr (std::is_same_v<T, Node>)
+            return showReference(target ? &target->object() : nullptr, v.raw() != nullptr, nullptr);
+        else
+            return showReference(target ? &target->object() : nullptr, v.raw() != nullptr, typeNameOf());
+    }
 
 private:
     static const char* typeNameOf() {
@@ -166,6 +190,12 @@ template <class V> struct Codec<std::vector<V>> {
         for (size_t i = 0; i < src.size(); ++i)
             Codec<V>::clone(dst[i], src[i], map);
     }
+    static std::string show(const std::vector<V>& v) {
+        std::vector<std::string> items;
+        for (const V& item : v)
+            items.push_back(Codec<V>::show(item));
+        return showList(items);
+    }
 };
 
 template <> struct Codec<SceneEvent> {
@@ -175,6 +205,7 @@ template <> struct Codec<SceneEvent> {
     static void clone(SceneEvent& dst, const SceneEvent& src, CloneMap& map) {
         cloneSceneEvent(dst, src, map);
     }
+    static std::string show(const SceneEvent& e) { return showSceneEvent(e); }
 };
 
 // Reads the fields of a table-described object from a JSON object; unknown keys are errors.
@@ -188,6 +219,7 @@ template <Record S> struct Codec<S> {
         loadFields(typeInfoOf<S>(), &out, j, ctx);
     }
     static void clone(S& dst, const S& src, CloneMap& map) { cloneFields(typeInfoOf<S>(), &dst, &src, map); }
+    static std::string show(const S& v) { return showFields(typeInfoOf<S>(), &v); }
 };
 
 } // namespace engine

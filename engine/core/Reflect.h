@@ -18,14 +18,15 @@ public:
     explicit Reflect(TypeInfo& info) : info_(info) {}
 
     template <class V> Reflect& field(const char* name, V T::*member) {
-        info_.fields.push_back(FieldInfo{name,
-                                         [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
-                                             Codec<V>::load(static_cast<T*>(self)->*member, j, ctx);
-                                         },
-                                         [member](void* dst, const void* src, CloneMap& map) {
-                                             Codec<V>::clone(static_cast<T*>(dst)->*member,
-                                                             static_cast<const T*>(src)->*member, map);
-                                         }});
+        info_.fields.push_back(FieldInfo{
+            name,
+            [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
+                Codec<V>::load(static_cast<T*>(self)->*member, j, ctx);
+            },
+            [member](void* dst, const void* src, CloneMap& map) {
+                Codec<V>::clone(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, map);
+            },
+            [member](const void* self) { return Codec<V>::show(static_cast<const T*>(self)->*member); }});
         return *this;
     }
 

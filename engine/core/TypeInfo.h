@@ -23,6 +23,7 @@ struct FieldInfo {
     // `self` is the most derived object (see TypeInfo::self).
     std::function<void(void* self, const nlohmann::json&, LoadContext&)> load;
     std::function<void(void* dst, const void* src, CloneMap&)> clone;
+    std::function<std::string(const void* self)> show; // the value in one line, for a developer's eyes
 };
 
 struct MethodInfo {

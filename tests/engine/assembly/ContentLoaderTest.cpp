@@ -107,6 +107,40 @@ TEST(ContentLoader, BuildsObjectsFieldsEventsAndTemplates) {
     EXPECT_EQ(createdCount, 2);
 }
 
+// The field table shows every kind of field in one line each, as a developer's overlay lists them.
+TEST(ContentLoader, FieldsShowWhatWasLoaded) {
+    const auto reg = registry();
+    auto scene = ContentLoader(reg).loadScene(kGood, {});
+    SceneObject& boss = *scene->find("Managers/Boss");
+    Holder& h = *boss.getComponent<Holder>();
+    SceneObject& copy = scene->spawn(*h.target, Vec3(5, 0, 5), identityRotation());
+    h.other.reset(copy.getComponent<Holder>());
+    h.anchor.reset(&copy.node().child(0)->object().node());
+    scene->destroy(copy); // every reference into it now reads as destroyed
+    h.offset = Vec3(0.5f, 0, -1.25f);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"count", "3"},
+        {"label", "\"boss\""},
+        {"offset", "(0.5, 0, -1.25)"},
+        {"target", "customer"},
+        {"anchor", "destroyed"},
+        {"other", "destroyed"},
+        {"list", "[Managers, Managers/Boss]"},
+        {"rows", "[{cost: 0, value: 1}, {cost: 50, value: 1.5}]"},
+        {"onDone", "[Managers/Boss.Add, Hidden.SetActive]"},
+    };
+    const TypeInfo& info = h.typeInfo();
+    ASSERT_EQ(info.fields.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(info.fields[i].name, expected[i].first);
+        EXPECT_EQ(info.fields[i].show(info.constSelf(&h)), expected[i].second) << expected[i].first;
+    }
+    h.other.reset(&h);
+    h.anchor.reset();
+    EXPECT_EQ(info.field("other")->show(&h), "Managers/Boss (Holder)");
+    EXPECT_EQ(info.field("anchor")->show(&h), "none");
+}
+
 struct BadCase {
     const char* name;
     const char* content;
