@@ -40,13 +40,13 @@ MeshShape person() {
         b.cylinder({side * 0.13f, 0.06f, 0.0f}, 0.11f, 0.12f, 0.7f, 10, own(kTrousers));
         b.box({side * 0.13f, 0.05f, 0.05f}, {0.1f, 0.05f, 0.16f}, own(kShoes));
         b.cylinder({side * 0.41f, 0.72f, 0.0f}, 0.08f, 0.1f, 0.56f, 10, Paint::shade(0.8f));
-        b.sphere({side * 0.42f, 0.7f, 0.02f}, Vec3(0.09f), 6, 8, own(kSkin));
+        b.sphere({side * 0.42f, 0.7f, 0.02f}, Vec3(0.09f), 4, 6, own(kSkin));
     }
     b.cylinder({0, 0.7f, 0}, 0.3f, 0.35f, 0.6f, 16, Paint::object());
-    b.sphere({0, 1.3f, 0}, {0.36f, 0.14f, 0.3f}, 6, 16, Paint::object());
+    b.sphere({0, 1.3f, 0}, {0.36f, 0.14f, 0.3f}, 4, 12, Paint::object());
     b.cylinder({0, 1.36f, 0}, 0.09f, 0.09f, 0.1f, 8, own(kSkin));
-    b.sphere({0, 1.62f, 0}, Vec3(0.25f), 8, 16, own(kSkin));
-    b.sphere({0, 1.7f, -0.03f}, {0.265f, 0.18f, 0.265f}, 6, 16, own(kHair));
+    b.sphere({0, 1.62f, 0}, Vec3(0.25f), 7, 14, own(kSkin));
+    b.sphere({0, 1.7f, -0.03f}, {0.265f, 0.18f, 0.265f}, 5, 14, own(kHair));
     for (float side : {-1.0f, 1.0f})
         b.box({side * 0.09f, 1.63f, 0.23f}, {0.03f, 0.045f, 0.025f}, own(kDark));
     return {b.take(), {0.52f, 0.42f}};
@@ -55,6 +55,7 @@ MeshShape person() {
 // A sword lying flat along +x: blade with a point, guard, grip and pommel, centred on its origin.
 MeshShape sword() {
     MeshBuilder b;
+    b.place(glm::scale(engine::Mat4(1.0f), Vec3(1.35f))); // carried swords must read from afar
     b.translate({-0.3f, 0.04f, 0.0f});
     b.box({-0.02f, 0, 0}, {0.035f, 0.035f, 0.18f}, own(kGold));
     b.box({-0.15f, 0, 0}, {0.1f, 0.03f, 0.03f}, own(kLeather));
@@ -62,12 +63,13 @@ MeshShape sword() {
     b.rotate(90.0f, {1, 0, 0}); // the outline is drawn in x-y; lay it flat
     b.prism({{0.0f, -0.06f}, {0.78f, -0.06f}, {0.95f, 0.0f}, {0.78f, 0.06f}, {0.0f, 0.06f}}, 0.035f,
             Paint::object());
-    return {b.take(), {0.6f, 0.15f}};
+    return {b.take(), {0.8f, 0.2f}};
 }
 
 // Rust and a crack on a broken blade: flakes lying on it.
 MeshShape shard() {
     MeshBuilder b;
+    b.place(glm::scale(engine::Mat4(1.0f), Vec3(1.35f))); // as the sword it lies on
     b.translate({-0.3f, 0.065f, 0.0f});
     b.rotate(90.0f, {1, 0, 0});
     b.prism({{0.22f, -0.05f}, {0.36f, -0.03f}, {0.3f, 0.05f}}, 0.012f, Paint::object());
@@ -101,8 +103,9 @@ MeshShape crate() {
 // A bar of raw metal.
 MeshShape ingot() {
     MeshBuilder b;
+    b.place(glm::scale(engine::Mat4(1.0f), Vec3(1.4f)));
     b.prism({{-0.24f, 0.0f}, {0.24f, 0.0f}, {0.18f, 0.15f}, {-0.18f, 0.15f}}, 0.24f, Paint::object());
-    return {b.take(), {0.26f, 0.15f}};
+    return {b.take(), {0.36f, 0.21f}};
 }
 
 // An anvil on a tree stump; its top face is 0.9 up, the horn points to +x.
@@ -157,14 +160,16 @@ MeshShape forge() {
     return {b.take(), {1.3f, 1.15f}};
 }
 
-// A shelf with two boards, open to -z where the customers stand.
+// A shelf with two boards, open to -z where the customers stand; its back is low, so what stands on the
+// top board shows from the other side too.
 MeshShape shelf() {
     MeshBuilder b;
-    b.box({0, 1.1f, 0.3f}, {2.1f, 1.1f, 0.05f}, Paint::object());
+    b.box({0, 0.55f, 0.3f}, {2.1f, 0.55f, 0.05f}, Paint::object());
     for (float side : {-1.0f, 1.0f})
-        b.box({side * 2.1f, 1.1f, 0}, {0.06f, 1.1f, 0.35f}, Paint::shade(0.8f));
-    for (float y : {0.6f, 1.15f, 2.2f})
+        b.box({side * 2.1f, 0.95f, 0}, {0.07f, 0.95f, 0.35f}, Paint::shade(0.8f));
+    for (float y : {0.6f, 1.15f})
         b.box({0, y - 0.04f, 0}, {2.1f, 0.04f, 0.35f}, Paint::shade(1.15f));
+    b.box({0, 1.86f, 0}, {2.2f, 0.05f, 0.38f}, Paint::shade(0.8f));
     return {b.take(), {2.2f, 0.5f}};
 }
 
@@ -241,7 +246,7 @@ MeshShape plane() {
     const int boards = 17;
     for (int i = 0; i < boards; ++i) {
         const float w = 1.0f / boards;
-        const float shade = (i % 3 == 0) ? 0.92f : (i % 3 == 1 ? 1.0f : 0.96f);
+        const float shade = (i % 3 == 0) ? 0.8f : (i % 3 == 1 ? 0.88f : 0.84f);
         b.box({-0.5f + w * (i + 0.5f), 0, 0}, {w * 0.5f - 0.0015f, 0.05f, 0.5f}, Paint::shade(shade));
     }
     b.box({0, -0.01f, 0}, {0.5f, 0.035f, 0.5f}, Paint::shade(0.55f)); // the gaps between the boards

@@ -25,6 +25,7 @@ using engine::Vec4;
 namespace {
 
 constexpr float kWorldTextPixels = 40.0f;
+constexpr float kBadgeSize = 120.0f;  // logical pixels
 constexpr float kMaxRounding = 30.0f; // logical pixels: panels keep square-ish corners
 
 ImU32 packed(Vec4 c) {
@@ -103,8 +104,11 @@ void UiPass::drawElement(const Element& e, ImDrawList& list) const {
     const auto* rect = e.object->getComponent<engine::UiRect>();
     const Vec2 half = rect->size * 0.5f * glm::abs(e.scale);
     const Vec2 min = toDrawable(e.centre - half), max = toDrawable(e.centre + half);
+    // Small square pictures (markers, notice dots) are round badges; the rest have modest corners.
+    const Vec2 extent = max - min;
+    const bool badge = std::abs(extent.x - extent.y) < 1.0f && rect->size.x <= kBadgeSize;
     const float rounding =
-        std::min(std::min(max.x - min.x, max.y - min.y) * 0.2f, kMaxRounding * pixelScale_);
+        badge ? extent.x * 0.5f : std::min(std::min(extent.x, extent.y) * 0.2f, kMaxRounding * pixelScale_);
 
     if (e.object->getComponent<engine::Slider>()) {
         const Vec2 pad(3.0f * pixelScale_);

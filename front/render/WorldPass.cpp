@@ -87,7 +87,7 @@ void main() {
 
 const Vec3 kToLight = glm::normalize(Vec3(-0.45f, 1.0f, 0.55f));
 constexpr float kShadowLift = 0.07f; // above the floor boards and tiles
-constexpr float kShadowStrength = 0.38f;
+constexpr float kShadowStrength = 0.5f;
 
 } // namespace
 
