@@ -54,7 +54,7 @@ const engine::SceneObject* heldButton(const engine::Scene& scene) {
 } // namespace
 
 Vec2 UiPass::toDrawable(Vec2 logical) const {
-    return origin_ + logical * pixelScale_;
+    return origin_ + logical * axisScale_;
 }
 
 void UiPass::collect(const engine::SceneObject& o, int order, Vec2 parentCentre, Vec2 parentScale,
@@ -78,7 +78,7 @@ void UiPass::drawText(ImDrawList& list, const char* text, Vec2 min, Vec2 max, fl
     const Vec2 box = max - min;
     if (pixels <= 0.0f) {
         // Fitted to its rect: most of its height, narrowed until it fits the width.
-        pixels = box.y * 0.62f * pixelScale_;
+        pixels = box.y * 0.62f;
         const float width = font_->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text).x;
         if (width > box.x * 0.94f) pixels *= box.x * 0.94f / width;
     }
@@ -164,7 +164,10 @@ void UiPass::drawWorldTexts(const engine::Scene& scene, const CameraView& view, 
 void UiPass::draw(const engine::Scene& scene, const Viewport& viewport, const CameraView* view,
                   ImDrawList& list) {
     origin_ = Vec2(static_cast<float>(viewport.x), static_cast<float>(viewport.y));
-    pixelScale_ = static_cast<float>(viewport.width) / GameRenderer::kLogicalScreen.x;
+    // Each axis maps exactly onto the viewport, whose sides are whole pixels; sizes follow the height.
+    axisScale_ = Vec2(static_cast<float>(viewport.width), static_cast<float>(viewport.height)) /
+                 GameRenderer::kLogicalScreen;
+    pixelScale_ = axisScale_.y;
     list.PushClipRect(im(origin_), im(origin_ + Vec2(viewport.width, viewport.height)), true);
     if (view) drawWorldTexts(scene, *view, list);
 

@@ -46,6 +46,7 @@ private:
     std::vector<Element> elements_;
     const engine::SceneObject* pressed_ = nullptr;
     engine::Vec2 origin_{0.0f};
+    engine::Vec2 axisScale_{1.0f};
     float pixelScale_ = 1.0f;
 };
 
