@@ -4,6 +4,7 @@
 #include "engine/core/Codec.h"
 #include "engine/core/ContentReader.h"
 #include "engine/core/LoadContext.h"
+#include "engine/core/NumberBounds.h"
 #include "engine/nav/NavWorld.h"
 
 #include <nlohmann/json.hpp>
@@ -49,9 +50,13 @@ void readNavigation(const json& nav, LoadContext& ctx, NavWorld& navigation) {
             }
         } else if (it.key() == "agentRadius") {
             if (!v.is_number()) ctx.fail("expected a number");
+            NumberBounds::notNegative().check(v, ctx);
+            NumberBounds::checkFiniteFloat(v, ctx);
             settings.agentRadius = v.get<float>();
         } else if (it.key() == "cellSize") {
             if (!v.is_number()) ctx.fail("expected a number");
+            NumberBounds::positive().check(v, ctx); // the floor is cut into cells of this size
+            NumberBounds::checkFiniteFloat(v, ctx);
             settings.cellSize = v.get<float>();
         } else {
             ctx.fail("unknown key of the navigation");

@@ -1,6 +1,7 @@
 #include "engine/core/Codec.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/NumberBounds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -30,6 +34,7 @@ std::string jsonTypeName(const nlohmann::json& j) {
 
 static float readNumber(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.fail("expected a number, found " + jsonTypeName(j));
+    NumberBounds::checkFiniteFloat(j, ctx);
     return j.get<float>();
 }
 
@@ -81,8 +86,17 @@ Color readColor(const nlohmann::json& j, LoadContext& ctx) {
 Arg readArg(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) return std::monostate{};
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer() || j.is_number_unsigned()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                              : std::in_range<int>(j.get<int64_t>());
+        if (!fits) ctx.fail("expected a whole number an int can hold, found " + j.dump());
+        return j.get<int>();
+    }
+    if (j.is_number()) {
+        NumberBounds::checkFiniteFloat(j, ctx);
+        return j.get<float>();
+    }
     if (j.is_string()) return j.get<std::string>();
     if (j.is_object() && j.contains("object") && j.size() == 1) {
         PlaceGuard g(ctx, "object");

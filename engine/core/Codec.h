@@ -13,9 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <concepts>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -58,6 +62,15 @@ requires(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) struct Codec<V> {
         if (!j.is_number()) ctx.fail("expected a number, found " + jsonTypeName(j));
         if constexpr (std::is_integral_v<V>) {
             if (!j.is_number_integer() && !j.is_number_unsigned()) ctx.fail("expected a whole number");
+            const bool fits = j.is_number_unsigned()
+                                  ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<V>::max())
+                                  : std::in_range<V>(j.get<int64_t>());
+            if (!fits) ctx.fail("expected a whole number this field can hold, found " + j.dump());
+        } else {
+            const double value = j.get<double>();
+            if (!std::isfinite(value) ||
+                std::fabs(value) > static_cast<double>(std::numeric_limits<V>::max()))
+                ctx.fail("expected a number this field can hold, found " + j.dump());
         }
         out = j.get<V>();
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,22 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+
+// The library names the place of a syntax error itself; a number too large for it names only the number,
+// so its first appearance in the text is shown.
+std::string placeOf(std::string_view text, const json::exception& e) {
+    const std::string message = e.what();
+    const auto open = message.find('\'');
+    const auto close = message.rfind('\'');
+    if (e.id != 406 || open == std::string::npos || close <= open) return "";
+    const auto at = text.find(message.substr(open + 1, close - open - 1));
+    if (at == std::string_view::npos) return "";
+    const auto before = text.substr(0, at);
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const auto lineStart = before.rfind('\n');
+    const auto column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+}
 
 struct PendingComponent {
     Component* component;
@@ -236,6 +253,10 @@ void ContentReader::read(World& world, const json& content) const {
     world.beginBatch();
     try {
         Builder(world, registry_, sections_).build(content);
+    } catch (const json::exception& e) {
+        // Every value is checked for its kind before it is read; this is a last guard, not a path.
+        world.abandonBatch();
+        throw ContentError("", std::string("a value cannot be read: ") + e.what());
     } catch (...) {
         world.abandonBatch();
         throw;
@@ -244,12 +265,32 @@ void ContentReader::read(World& world, const json& content) const {
 }
 
 json ContentReader::readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) throw ContentError(file.string(), "is a directory");
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file.string(), "cannot be opened");
+    std::ostringstream text;
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file.string(), std::string("is not valid JSON: ") + e.what());
+        text << in.rdbuf();
+    } catch (const std::exception& e) {
+        throw ContentError(file.string(), std::string("cannot be read: ") + e.what());
+    }
+    if (in.bad()) throw ContentError(file.string(), "cannot be read");
+    return parseJson(text.str(), file.string());
+}
+
+json ContentReader::parseJson(std::string_view text, const std::string& name) {
+    // The depth is held down as the text is read: reading a scene descends once per level, and content
+    // thousands of levels deep would run the program out of stack.
+    const json::parser_callback_t limitDepth = [&name](int depth, json::parse_event_t, json&) {
+        if (depth > kMostDepth)
+            throw ContentError(name, "is nested more than " + std::to_string(kMostDepth) + " levels deep");
+        return true;
+    };
+    try {
+        return json::parse(text, limitDepth);
+    } catch (const json::exception& e) {
+        throw ContentError(name, "is not valid JSON: " + placeOf(text, e) + e.what());
     }
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     void read(World& world, const nlohmann::json& content) const;
 
     static nlohmann::json readJsonFile(const std::filesystem::path& file); // ContentError when unreadable
+    // The text of a content file; `name` names it in the error.
+    static nlohmann::json parseJson(std::string_view text, const std::string& name);
+    static constexpr int kMostDepth = 256;
 
 private:
     const TypeRegistry& registry_;

@@ -6,23 +6,23 @@ LayerNames::LayerNames() {
     names_.resize(32);
     names_[0] = "Default";
     names_[5] = "UI";
+    indexOf_ = {{"Default", 0}, {"UI", 5}};
 }
 
 int LayerNames::named(std::string_view name) const {
-    for (size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == name) return static_cast<int>(i);
-    return -1;
+    const auto it = indexOf_.find(std::string(name));
+    return it == indexOf_.end() ? -1 : it->second;
 }
 
 int LayerNames::add(std::string name) {
     if (int existing = named(name); existing >= 0) return existing;
-    for (size_t i = 0; i < names_.size(); ++i)
-        if (names_[i].empty()) {
-            names_[i] = std::move(name);
-            return static_cast<int>(i);
-        }
-    names_.push_back(std::move(name));
-    return static_cast<int>(names_.size() - 1);
+    while (firstFree_ < names_.size() && !names_[firstFree_].empty())
+        ++firstFree_;
+    if (firstFree_ == names_.size()) names_.emplace_back();
+    const int index = static_cast<int>(firstFree_);
+    indexOf_.emplace(name, index);
+    names_[firstFree_] = std::move(name);
+    return index;
 }
 
 } // namespace engine

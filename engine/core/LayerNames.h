@@ -3,6 +3,7 @@
 // may name more.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,8 @@ public:
 
 private:
     std::vector<std::string> names_;
+    std::unordered_map<std::string, int> indexOf_; // so that naming many layers takes no quadratic time
+    size_t firstFree_ = 0;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 //     r.field("counterid", &Counter::counterid).method("SpawnCustomer", &Counter::SpawnCustomer);
 #include "engine/core/Codec.h"
 #include "engine/core/Component.h"
+#include "engine/core/NumberBounds.h"
 #include "engine/core/TypeInfo.h"
 
 #include <memory>
@@ -27,6 +28,17 @@ public:
                 Codec<V>::clone(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, map);
             },
             [member](const void* self) { return Codec<V>::show(static_cast<const T*>(self)->*member); }});
+        return *this;
+    }
+
+    // Bounds the field declared last: its number, or each number of its list, is checked as it is read.
+    Reflect& bounded(const NumberBounds& bounds) {
+        FieldInfo& last = info_.fields.back();
+        last.load = [read = std::move(last.load), bounds](void* self, const nlohmann::json& j,
+                                                          LoadContext& ctx) {
+            bounds.check(j, ctx);
+            read(self, j, ctx);
+        };
         return *this;
     }
 

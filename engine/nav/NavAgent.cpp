@@ -10,8 +10,11 @@ ENGINE_DEFINE_COMPONENT(NavAgent)
 
 void NavAgent::reflect(Reflect<NavAgent>& r) {
     r.field("speed", &NavAgent::speed)
+        .bounded(NumberBounds::positive())
         .field("acceleration", &NavAgent::acceleration)
+        .bounded(NumberBounds::notNegative())
         .field("stoppingDistance", &NavAgent::stoppingDistance)
+        .bounded(NumberBounds::notNegative())
         .field("updateRotation", &NavAgent::updateRotation);
 }
 

@@ -85,6 +85,7 @@ engine::Routine BankClerk::DepositRoutine(engine::Ref<engine::Node> clerkSeat) {
 
 void BankClerk::reflect(engine::Reflect<BankClerk>& r) {
     r.field("processTime", &BankClerk::processTime)
+        .bounded(engine::NumberBounds::positive())
         .field("startLevel", &BankClerk::startLevel)
         .field("purpose", &BankClerk::purpose)
         .field("moneyStack", &BankClerk::moneyStack)

@@ -102,6 +102,7 @@ engine::Routine CustomerQueue::MoveQueueRoutine(bool wait) {
 
 void CustomerQueue::reflect(engine::Reflect<CustomerQueue>& r) {
     r.field("queueSize", &CustomerQueue::queueSize)
+        .bounded(engine::NumberBounds::count())
         .field("waitCheckInterval", &CustomerQueue::waitCheckInterval)
         .field("queuePositionOffset", &CustomerQueue::queuePositionOffset)
         .field("queueStartPos", &CustomerQueue::queueStartPos)

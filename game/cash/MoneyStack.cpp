@@ -116,6 +116,7 @@ void MoneyStack::ResetStack() {
 void MoneyStack::reflect(engine::Reflect<MoneyStack>& r) {
     r.field("money", &MoneyStack::money)
         .field("flySpeed", &MoneyStack::flySpeed)
+        .bounded(engine::NumberBounds::positive())
         .field("activeCount", &MoneyStack::activeCount);
     r.method("ResetStack", &MoneyStack::ResetStack);
 }

@@ -88,6 +88,7 @@ engine::Routine MoneyStand::FillMoneyRoutine(std::vector<engine::Ref<engine::Nod
 void MoneyStand::reflect(engine::Reflect<MoneyStand>& r) {
     r.field("stacks", &MoneyStand::stacks)
         .field("flySpeed", &MoneyStand::flySpeed)
+        .bounded(engine::NumberBounds::positive())
         .field("interactionPoint", &MoneyStand::interactionPoint);
 }
 

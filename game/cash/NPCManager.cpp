@@ -108,9 +108,11 @@ float NPCManager::GetSpawnInterval() {
 void NPCManager::reflect(engine::Reflect<NPCManager>& r) {
     r.field("customerPrefabs", &NPCManager::customerPrefabs)
         .field("customerSpawnInterval", &NPCManager::customerSpawnInterval)
+        .bounded(engine::NumberBounds::positive())
         .field("startPos", &NPCManager::startPos)
         .field("moneyRange", &NPCManager::moneyRange)
         .field("poolSize", &NPCManager::poolSize)
+        .bounded(engine::NumberBounds::count())
         .field("customerPool", &NPCManager::customerPool);
     r.method("ToggleSpawning", &NPCManager::ToggleSpawning)
         .method("StartSpawning", &NPCManager::StartSpawning);

@@ -12,7 +12,7 @@
 namespace game {
 
 void Currency::reflect(engine::Reflect<Currency>& r) {
-    r.field("initialCoin", &Currency::initialCoin);
+    r.field("initialCoin", &Currency::initialCoin).bounded(engine::NumberBounds::notNegative());
 }
 
 Currency::ListenerId Currency::Initialize(engine::KeyValueStore& store, const std::string& key,

@@ -19,6 +19,7 @@ void Slot::reflect(engine::Reflect<Slot>& r) {
         .field("OnComplete", &Slot::OnComplete)
         .field("btn", &Slot::btn)
         .field("price", &Slot::price)
+        .bounded(engine::NumberBounds::notNegative())
         .field("btnPrice", &Slot::btnPrice)
         .field("unlockedColor", &Slot::unlockedColor)
         .field("lockedColor", &Slot::lockedColor)

@@ -3,7 +3,9 @@
 namespace game {
 
 void UpgradeItem::reflect(engine::Reflect<UpgradeItem>& r) {
-    r.field("cost", &UpgradeItem::cost).field("value", &UpgradeItem::value);
+    r.field("cost", &UpgradeItem::cost)
+        .bounded(engine::NumberBounds::notNegative())
+        .field("value", &UpgradeItem::value);
 }
 
 } // namespace game

@@ -29,6 +29,7 @@ ENGINE_DEFINE_COMPONENT(unlockAble)
 
 void unlockAble::reflect(engine::Reflect<unlockAble>& r) {
     r.field("Price", &unlockAble::Price)
+        .bounded(engine::NumberBounds::notNegative())
         .field("UnlockingObject", &unlockAble::UnlockingObject)
         .field("updatePrefab", &unlockAble::updatePrefab)
         .field("pricetxt", &unlockAble::pricetxt)

@@ -5,7 +5,8 @@ namespace game {
 void upgradeDataClass::reflect(engine::Reflect<upgradeDataClass>& r) {
     r.field("name", &upgradeDataClass::name)
         .field("lvl", &upgradeDataClass::lvl)
-        .field("value", &upgradeDataClass::value);
+        .field("value", &upgradeDataClass::value)
+        .bounded(engine::NumberBounds::notNegative());
 }
 
 } // namespace game

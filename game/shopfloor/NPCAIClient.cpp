@@ -210,6 +210,7 @@ void NPCAIClient::reflect(engine::Reflect<NPCAIClient>& r) {
         .field("CashPlace", &NPCAIClient::CashPlace)
         .field("minimumCashTake", &NPCAIClient::minimumCashTake)
         .field("StartStandTimer", &NPCAIClient::StartStandTimer)
+        .bounded(engine::NumberBounds::positive())
         .field("timerSp", &NPCAIClient::timerSp)
         .field("rawItem", &NPCAIClient::rawItem)
         .field("brokenSword", &NPCAIClient::brokenSword)

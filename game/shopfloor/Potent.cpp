@@ -15,7 +15,10 @@ void Potent::onStart() {
 }
 
 void Potent::reflect(engine::Reflect<Potent>& r) {
-    r.field("material", &Potent::material).field("rend", &Potent::rend).field("price", &Potent::price);
+    r.field("material", &Potent::material)
+        .field("rend", &Potent::rend)
+        .field("price", &Potent::price)
+        .bounded(engine::NumberBounds::notNegative());
 }
 
 } // namespace game

@@ -301,6 +301,7 @@ void NPCAIclerk::reflect(engine::Reflect<NPCAIclerk>& r) {
         .field("CashPlace", &NPCAIclerk::CashPlace)
         .field("minimumCashTake", &NPCAIclerk::minimumCashTake)
         .field("StartStandTimer", &NPCAIclerk::StartStandTimer)
+        .bounded(engine::NumberBounds::positive())
         .field("SliderPrefab", &NPCAIclerk::SliderPrefab)
         .field("mySlider", &NPCAIclerk::mySlider)
         .field("sliderImg", &NPCAIclerk::sliderImg)

@@ -41,6 +41,7 @@ protected:
     template <class T> static void reflectStation(engine::Reflect<T>& r) {
         r.field("StandingPos", &WorkStation::StandingPos)
             .field("Timer", &WorkStation::Timer)
+            .bounded(engine::NumberBounds::positive())
             .field("SwordPosition", &WorkStation::SwordPosition)
             .field("SliderPrefab", &WorkStation::SliderPrefab);
     }

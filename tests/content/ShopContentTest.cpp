@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace {
@@ -159,6 +160,36 @@ TEST_F(ShopContent, AHiredClerkWaitsWithADrainingSlider) {
     ASSERT_EQ(fills.size(), 40u) << "shown while the clerk waits at the counter";
     EXPECT_GT(fills.front(), fills.back());
     EXPECT_TRUE(std::is_sorted(fills.rbegin(), fills.rend())) << "it only drains";
+}
+
+// The shop's numbers are checked by what the game does with them; a bad one names its place.
+TEST_F(ShopContent, ANumberTheGameCannotUseIsRefusedAtItsPlace) {
+    const struct {
+        const char* pointer;
+        nlohmann::json value;
+        const char* message;
+    } cases[] = {
+        {"/templates/Potion/components/0/price", -1,
+         "templates.Potion.components[0].price: expected a number of 0"},
+        {"/templates/Customer/components/0/speed", 0,
+         "templates.Customer.components[0].speed: expected a number above 0"},
+        {"/templates/Clerk/components/1/StartStandTimer", 0, "StartStandTimer: expected a number above 0"},
+        {"/objects/2/children/1/components/0/currency/initialCoin", -1e308,
+         "initialCoin: expected a number of 0"},
+        {"/objects/2/children/2/components/0/cashCounterUpgrades/upgradeItems/0/cost", 1e300,
+         "upgradeItems[0].cost: expected a number this field can hold"},
+    };
+    const nlohmann::json shop = engine::ContentLoader::readJsonFile(kShop);
+    for (const auto& c : cases) {
+        nlohmann::json content = shop;
+        content[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        try {
+            engine::ContentLoader(registry).loadScene(content, settings);
+            ADD_FAILURE() << c.pointer << " = " << c.value << " loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 using nlohmann::json;
@@ -18,7 +22,9 @@ int createdCount = 0;
 struct Row {
     float cost = 0;
     float value = 0;
-    static void reflect(Reflect<Row>& r) { r.field("cost", &Row::cost).field("value", &Row::value); }
+    static void reflect(Reflect<Row>& r) {
+        r.field("cost", &Row::cost).bounded(NumberBounds::notNegative()).field("value", &Row::value);
+    }
 };
 
 class Holder : public Component {
@@ -39,6 +45,7 @@ public:
     void onCreate() override { ++createdCount; }
     static void reflect(Reflect<Holder>& r) {
         r.field("count", &Holder::count)
+            .bounded(NumberBounds::count())
             .field("label", &Holder::label)
             .field("offset", &Holder::offset)
             .field("target", &Holder::target)
@@ -193,7 +200,71 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "template:X"}]}]})",
                 R"(objects[0].components[0].target: no template at "X")"},
         BadCase{"BadVector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
-                "objects[0].position: expected a vector [x, y, z], found a list"}),
+                "objects[0].position: expected a vector [x, y, z], found a list"},
+        BadCase{"PositionPastAFloat", R"({"objects": [{"name": "A", "position": [1e308, 0, 0]}]})",
+                "objects[0].position: expected a number a float can hold, found 1e+308"},
+        BadCase{
+            "FloatFieldPastAFloat",
+            R"({"objects": [{"name": "A", "components": [{"type": "Holder", "rows": [{"value": -1e39}]}]}]})",
+            "objects[0].components[0].rows[0].value: expected a number this field can hold, found -1e+39"},
+        BadCase{"NegativeCost",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "rows": [{"cost": -5}]}]}]})",
+                "objects[0].components[0].rows[0].cost: expected a number of 0 or more, found -5"},
+        BadCase{"CountPastItsBound",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 2147483647}]}]})",
+                "objects[0].components[0].count: expected a whole number from 0 to 10,000, found 2147483647"},
+        BadCase{"ArgumentPastAnInt",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+                    "onDone": [{"target": "A", "component": "Holder", "method": "Add", "arg": 5000000000}]}]}]})",
+                "objects[0].components[0].onDone[0].arg: expected a whole number an int can hold, found "
+                "5000000000"},
+        BadCase{"ZeroCellSize", R"({"navigation": {"cellSize": 0}})",
+                "navigation.cellSize: expected a number above 0, found 0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a content file may hold before it is a scene at all: each is one clear error, never a crash.
+TEST(ContentLoaderFiles, BadFilesAreOneClearError) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("smithyard-content-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    };
+    const std::string deep = std::string(15000, '[') + std::string(15000, ']');
+    const struct {
+        std::filesystem::path file;
+        const char* message;
+    } cases[] = {
+        {write("overflow.json", "1e400"), "is not valid JSON: line 1, column 1: "},
+        {write("late-overflow.json", "{\n  \"objects\": [-1e999]}"), "line 2, column 15: "},
+        {write("deep.json", deep), "is nested more than 256 levels deep"},
+        {write("cut.json", "{\"objects\": ["), "is not valid JSON"},
+        {folder, "is a directory"},
+        {folder / "absent.json", "cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ContentLoader::readJsonFile(c.file);
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(e.place(), c.file.string());
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Each new layer name is looked up once, not against every name before it.
+TEST(ContentLoaderFiles, ManyLayersLoad) {
+    json content = {{"layers", json::array()}};
+    for (int i = 0; i < 200000; ++i)
+        content["layers"].push_back("layer" + std::to_string(i));
+    content["objects"] = {{{"name", "A"}, {"layer", "layer199999"}}};
+    const auto reg = registry();
+    auto scene = ContentLoader(reg).loadScene(content, {});
+    EXPECT_EQ(scene->find("A")->layer(), scene->layerNamed("layer199999"));
+    EXPECT_EQ(scene->layerNamed("layer0"), 1);
+}
 
 } // namespace
