@@ -162,30 +162,42 @@ TEST_F(ShopContent, AHiredClerkWaitsWithADrainingSlider) {
     EXPECT_TRUE(std::is_sorted(fills.rbegin(), fills.rend())) << "it only drains";
 }
 
+// The pointer of the first component of a type, wherever the shop keeps it.
+std::string componentOf(const nlohmann::json& j, const std::string& type, const std::string& at = "") {
+    if (j.is_object() && j.value("type", "") == type) return at;
+    if (!j.is_object() && !j.is_array()) return "";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string key = j.is_array() ? std::to_string(std::distance(j.begin(), it)) : it.key();
+        if (auto found = componentOf(*it, type, at + "/" + key); !found.empty()) return found;
+    }
+    return "";
+}
+
 // The shop's numbers are checked by what the game does with them; a bad one names its place.
 TEST_F(ShopContent, ANumberTheGameCannotUseIsRefusedAtItsPlace) {
     const struct {
-        const char* pointer;
+        const char* type;
+        const char* field;
         nlohmann::json value;
         const char* message;
     } cases[] = {
-        {"/templates/Potion/components/0/price", -1,
-         "templates.Potion.components[0].price: expected a number of 0"},
-        {"/templates/Customer/components/0/speed", 0,
-         "templates.Customer.components[0].speed: expected a number above 0"},
-        {"/templates/Clerk/components/1/StartStandTimer", 0, "StartStandTimer: expected a number above 0"},
-        {"/objects/2/children/1/components/0/currency/initialCoin", -1e308,
-         "initialCoin: expected a number of 0"},
-        {"/objects/2/children/2/components/0/cashCounterUpgrades/upgradeItems/0/cost", 1e300,
+        {"Potent", "/price", -1, "price: expected a number of 0 or more, found -1"},
+        {"NavAgent", "/speed", 0, "speed: expected a number above 0, found 0"},
+        {"NPCAIclerk", "/StartStandTimer", 0, "StartStandTimer: expected a number above 0"},
+        {"BankManager", "/currency/initialCoin", -1e308,
+         "currency.initialCoin: expected a number of 0 or more"},
+        {"CounterManager", "/cashCounterUpgrades/upgradeItems/0/cost", 1e300,
          "upgradeItems[0].cost: expected a number this field can hold"},
     };
     const nlohmann::json shop = engine::ContentLoader::readJsonFile(kShop);
     for (const auto& c : cases) {
         nlohmann::json content = shop;
-        content[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        const std::string component = componentOf(shop, c.type);
+        ASSERT_FALSE(component.empty()) << "the shop has no " << c.type;
+        content[nlohmann::json::json_pointer(component + c.field)] = c.value;
         try {
             engine::ContentLoader(registry).loadScene(content, settings);
-            ADD_FAILURE() << c.pointer << " = " << c.value << " loaded";
+            ADD_FAILURE() << c.type << c.field << " = " << c.value << " loaded";
         } catch (const engine::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
