@@ -23,6 +23,10 @@ std::string ProgressDisplay::progressLine(const TimelineRow& now, double totalSe
         now.customersServed);
 }
 
+bool ProgressDisplay::due(double simulatedSeconds) const {
+    return !quiet_ && (terminal_ || simulatedSeconds + 1e-6 >= nextSimulated_);
+}
+
 void ProgressDisplay::show(const TimelineRow& now, double wallSeconds) {
     if (quiet_) return;
     if (terminal_) {

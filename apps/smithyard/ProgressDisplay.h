@@ -10,6 +10,8 @@ namespace smithyard {
 class ProgressDisplay {
 public:
     ProgressDisplay(std::ostream& out, bool quiet, double totalSeconds);
+    // Whether show() would print anything at this simulated time: a run builds its row only then.
+    bool due(double simulatedSeconds) const;
     void show(const TimelineRow& now, double wallSeconds);
     void finish(const RunRecord& record);
 

@@ -117,7 +117,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         scene->step(dt);
         store.played(scene->time());
         observer.afterFrame();
-        progress.show(observer.current(), wallSeconds(wallStart));
+        if (progress.due(scene->time())) progress.show(observer.current(), wallSeconds(wallStart));
         if (options.speed > 0) {
             const auto due = wallStart + std::chrono::duration<double>(scene->time() / options.speed);
             std::this_thread::sleep_until(due);

@@ -47,7 +47,8 @@ double RunObserver::coins() const {
 }
 
 int RunObserver::clerks() const {
-    return static_cast<int>(scene_.findAll<game::NPCAIclerk>().size());
+    scene_.findAll(clerkBuffer_);
+    return static_cast<int>(clerkBuffer_.size());
 }
 
 double RunObserver::multiplier() const {

@@ -12,6 +12,9 @@
 namespace engine {
 class Scene;
 }
+namespace game {
+class NPCAIclerk;
+}
 
 namespace smithyard {
 
@@ -40,6 +43,7 @@ private:
     double recentSum_ = 0;
     std::vector<TimelineRow> timeline_;
     double nextSample_ = 1.0;
+    mutable std::vector<game::NPCAIclerk*> clerkBuffer_; // kept between counts, so counting allocates nothing
     std::vector<std::string> unlockables_; // names of the unlockable areas, seen before the first frame
     bool keepTimeline_;
 };

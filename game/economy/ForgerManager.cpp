@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kHoverTag = "Hover";
 const engine::Vec3 kMarkerOffset{3.0f, 0.0f, -4.5f};
 constexpr const char* kMaxedText = "Maxed";
+std::string integerText(double value) {
+    return std::to_string(static_cast<int>(value));
+}
 } // namespace
 
 ENGINE_DEFINE_COMPONENT(ForgerManager)
@@ -109,19 +112,20 @@ game::BoxCrate* ForgerManager::dropCrateAt(const engine::SceneObject& at) {
 // ---- every frame -----------------------------------------------------------------------------------------
 
 void ForgerManager::onUpdate() {
-    placeMarker();
     if (!isMaxed) refreshIncome();
     refreshPrice();
-    if (lvltext) lvltext->text = std::to_string(currentLevel);
+    if (lvltext) lvltext->showNumber(currentLevel, integerText);
     const bool affordable = canTransact();
     if (button) button->interactable = affordable;
     if (UpgradeAvailbaleMarker) UpgradeAvailbaleMarker->setActive(affordable);
+    placeMarker();
     closePanelOnOutsideTap();
     if (scene().input().releasedThisFrame()) onClickedHere = false;
 }
 
+// Only a shown marker is placed: one that appears this frame is placed in the same frame.
 void ForgerManager::placeMarker() {
-    if (!UpgradeAvailbaleMarker) return;
+    if (!UpgradeAvailbaleMarker || !UpgradeAvailbaleMarker->activeInHierarchy()) return;
     engine::Camera* camera = scene().mainCamera();
     auto* rect = UpgradeAvailbaleMarker->getComponent<engine::UiRect>();
     if (!camera || !rect) return;
@@ -133,14 +137,14 @@ void ForgerManager::refreshIncome() {
     if (!IncomeText || !item || !CounterManager::instance) return;
     const double income =
         static_cast<double>(CounterManager::instance->getCoinMultiplier()) * item->itemprice;
-    IncomeText->text = engine::NumberFormat::formatN0(income);
+    IncomeText->showNumber(income, [](double v) { return engine::NumberFormat::formatN0(v); });
 }
 
 void ForgerManager::refreshPrice() {
     if (currentLevel < maxLevel()) {
-        if (pricetxt) pricetxt->text = std::to_string(GetCurrentPrice());
+        if (pricetxt) pricetxt->showNumber(GetCurrentPrice(), integerText);
     } else {
-        if (pricetxt) pricetxt->text = kMaxedText;
+        if (pricetxt) pricetxt->show(kMaxedText);
         isMaxed = true;
     }
 }
