@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) world().structureChanged();
     if (enabled && object_) world().componentEnabled();
     if (!created_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledHookOn_) {

@@ -4,6 +4,7 @@
 #include "engine/core/Life.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    uint64_t creationOrder_ = 0; // keeps the frame's lists in creation order as components join them
     bool enabledHookOn_ = false; // onEnable has run without a matching onDisable
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;

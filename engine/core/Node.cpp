@@ -38,6 +38,14 @@ void Node::detachFromParent() {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
+    placementChanged();
+}
+
+uint64_t Node::placementStamp() const {
+    uint64_t stamp = stamp_;
+    for (const Node* n = parent_; n; n = n->parent_)
+        stamp = std::max(stamp, n->stamp_);
+    return stamp;
 }
 
 void Node::setParent(Node* newParent, bool keepWorld) {
@@ -49,6 +57,7 @@ void Node::setParent(Node* newParent, bool keepWorld) {
     detachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    placementChanged();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -99,11 +108,11 @@ Vec3 Node::lossyScale() const {
 }
 
 void Node::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world;
+    assign(localPosition_, parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world);
 }
 
 void Node::setRotation(Quat world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    assign(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world));
 }
 
 } // namespace engine

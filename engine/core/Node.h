@@ -4,6 +4,8 @@
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -36,10 +38,15 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEulerDegrees(degrees); }
+    void setLocalPosition(Vec3 p) { assign(localPosition_, p); }
+    void setLocalRotation(Quat q) { assign(localRotation_, glm::normalize(q)); }
+    void setLocalScale(Vec3 s) { assign(localScale_, s); }
+    void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, quatFromEulerDegrees(degrees)); }
+
+    // A new value each time the world placement may have changed: this node's or an ancestor's local
+    // placement, or its parent. A cache of a world value keeps the stamp it was computed at and stays
+    // good while the stamp is the same. A write of the very same value changes nothing.
+    uint64_t placementStamp() const;
 
     // World placement.
     Vec3 position() const;
@@ -67,6 +74,14 @@ private:
     friend class Spawner;
     friend class World;
     void detachFromParent();
+    template <class V> void assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        placementChanged();
+    }
+    // A stamp newer than every other: the newest stamp up the chain tells of a change anywhere along it.
+    void placementChanged() { stamp_ = ++lastStamp_; }
+    static inline uint64_t lastStamp_ = 0;
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
@@ -74,6 +89,7 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1.0f};
+    uint64_t stamp_ = ++lastStamp_;
 };
 
 } // namespace engine

@@ -105,9 +105,9 @@ Component& World::attach(SceneObject& object, std::unique_ptr<Component> compone
     c.object_ = &object;
     object.components_.push_back(std::move(component));
     if (object.isTemplate_) return c;
+    structureChanged();
+    c.creationOrder_ = ++lastCreationOrder_;
     components_.push_back(&c);
-    updaters_.push_back(&c);
-    fixedUpdaters_.push_back(&c);
     byType_[&c.typeInfo()].push_back(&c);
     if (batchDepth_ > 0)
         batch_.push_back(&c);
@@ -145,6 +145,7 @@ void World::runCreate(Component& c) {
 }
 
 void World::activeChanged(Component& c, bool nowActive) {
+    structureChanged();
     if (!c.created_ || !c.isAlive()) return;
     if (nowActive) pendingMayStart_ = true;
     if (nowActive && c.enabled_ && !c.enabledHookOn_) {
@@ -198,6 +199,7 @@ void World::destroy(Component& component) {
     }
     routines_.stopAll(component);
     component.kill();
+    structureChanged();
     graveyardDirty_ = true;
 }
 
@@ -225,6 +227,7 @@ void World::kill(SceneObject& object) {
         o->activeInHierarchy_ = false;
         o->kill();
     }
+    structureChanged();
 }
 
 void World::finishDestroys() {
@@ -265,9 +268,21 @@ void World::startPending() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        joinFrameLists(*c);
         c->onStart();
     }
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->isAlive(); });
+}
+
+void World::joinFrameLists(Component& c) {
+    auto insert = [&c](std::vector<Component*>& list) {
+        const auto at =
+            std::upper_bound(list.begin(), list.end(), c.creationOrder_,
+                             [](uint64_t order, const Component* o) { return order < o->creationOrder_; });
+        list.insert(at, &c);
+    };
+    insert(updaters_);
+    insert(fixedUpdaters_);
 }
 
 void World::fixedUpdateAll() {

@@ -56,6 +56,7 @@ public:
     template <class T> std::vector<T*> findAll() const;
     template <class T> void findAll(std::vector<T*>& out) const; // the same into a buffer the caller keeps
     template <class T> T* findFirst() const;
+    template <class T, class Test> T* findFirst(Test&& test) const; // the first for which test(T&) holds
 
     // Creation of components added outside a load or spawn runs at once; inside one, it waits for the end
     // of the batch so that every component of the batch exists before any is told it was created.
@@ -86,6 +87,10 @@ public:
     // Called by SceneObject when an object's active state in the hierarchy flips.
     void activeChanged(Component& component, bool nowActive);
     void componentEnabled() { pendingMayStart_ = true; }
+    // A new value whenever a component is added, dies, is enabled or disabled, or its object is shown or
+    // hidden: the services keep their own lists of components and rebuild them only then.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
     void forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn);
     // Called by Node when an object gains or loses its parent.
     void reparented(SceneObject& object);
@@ -97,6 +102,7 @@ protected:
 private:
     void runCreate(Component& c);
     void startPending();
+    void joinFrameLists(Component& c);
     void updateAll();
     void fixedUpdateAll();
     void finishDestroys();
@@ -106,9 +112,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_; // every live object and template
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, SceneObject*> templates_;
-    std::vector<Component*> components_;    // live scene components, creation order
-    std::vector<Component*> updaters_;      // those whose per-frame step may do something
-    std::vector<Component*> fixedUpdaters_; // those whose physics step may do something
+    std::vector<Component*> components_; // live scene components, creation order
+    // Started components whose per-frame and physics steps may do something, in creation order: a
+    // component joins them when it starts, so the hidden ones that never started cost the frame nothing.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    uint64_t lastCreationOrder_ = 0;
     std::unordered_map<const TypeInfo*, std::vector<Component*>>
         byType_; // exact type; the key hashes cheaply
     std::vector<Component*> pendingStart_;
@@ -132,6 +141,7 @@ private:
     float deltaTime_ = 0.0f;
     uint64_t frame_ = 0;
     double physicsAccumulator_ = 0.0;
+    uint64_t structureVersion_ = 0;
 };
 
 template <class T> std::vector<T*> World::findAll() const {
@@ -149,10 +159,15 @@ template <class T> void World::findAll(std::vector<T*>& out) const {
 }
 
 template <class T> T* World::findFirst() const {
+    return findFirst<T>([](const T&) { return true; });
+}
+
+template <class T, class Test> T* World::findFirst(Test&& test) const {
     auto it = byType_.find(&typeInfoOf<T>());
     if (it == byType_.end()) return nullptr;
     for (Component* c : it->second)
-        if (c->isAlive() && c->object().activeInHierarchy()) return static_cast<T*>(c);
+        if (c->isAlive() && c->object().activeInHierarchy() && test(*static_cast<T*>(c)))
+            return static_cast<T*>(c);
     return nullptr;
 }
 

@@ -36,9 +36,15 @@ void NavAgent::warp(Vec3 position) {
     node().setPosition(lastWritten_);
 }
 
-// Something else (a spawn, a tween, a parent) moved the node: walk on from where it is now.
+// Something else (a spawn, a tween, a parent) moved the node: walk on from where it is now. A node whose
+// placement is the one already checked has not moved, so an agent at rest costs only that comparison.
 void NavAgent::adoptNodePosition() {
-    if (distanceSquared(node().position(), lastWritten_) > 1e-10f) warp(node().position());
+    const uint64_t stamp = node().placementStamp();
+    if (stamp == checkedStamp_) return;
+    if (distanceSquared(node().position(), lastWritten_) > 1e-10f)
+        warp(node().position());
+    else
+        checkedStamp_ = stamp;
 }
 
 bool NavAgent::setDestination(Vec3 target) {

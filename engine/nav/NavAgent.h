@@ -5,6 +5,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/nav/NavAgentMotion.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class NavAgent : public Component {
@@ -32,6 +34,7 @@ private:
     NavAgentMotion motion_;
     Vec3 lastWritten_{0.0f};
     Vec3 lastHeading_{0.0f};
+    uint64_t checkedStamp_ = 0; // the node's placement stamp when it was last found where the agent left it
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -18,6 +19,18 @@ void BoxCollider::reflect(Reflect<BoxCollider>& r) {
 }
 
 void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
+    const uint64_t stamp = node().placementStamp();
+    if (!bounds_.valid || bounds_.stamp != stamp ||
+        std::memcmp(&bounds_.center, &center, sizeof(Vec3)) != 0 ||
+        std::memcmp(&bounds_.size, &size, sizeof(Vec3)) != 0) {
+        computeWorldBounds(bounds_.min, bounds_.max);
+        bounds_ = {true, stamp, center, size, bounds_.min, bounds_.max};
+    }
+    min = bounds_.min;
+    max = bounds_.max;
+}
+
+void BoxCollider::computeWorldBounds(Vec3& min, Vec3& max) const {
     Vec3 position, scale;
     Quat rotation;
     node().worldPlacement(position, rotation, scale);

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -17,12 +18,22 @@ public:
     Vec3 size{1.0f};
     bool isTrigger = false;
 
-    // The box in world space, axis-aligned around the rotated box.
+    // The box in world space, axis-aligned around the rotated box; worked out again only after the box
+    // or its placement changed.
     void worldBounds(Vec3& min, Vec3& max) const;
     // Distance along the ray to the box, if it hits.
     std::optional<float> raycast(const Ray& ray) const;
 
     static void reflect(Reflect<BoxCollider>& r);
+
+private:
+    void computeWorldBounds(Vec3& min, Vec3& max) const;
+    struct Bounds {
+        bool valid = false;
+        uint64_t stamp = 0;
+        Vec3 center{0.0f}, size{0.0f}, min{0.0f}, max{0.0f};
+    };
+    mutable Bounds bounds_;
 };
 
 } // namespace engine

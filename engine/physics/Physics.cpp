@@ -6,28 +6,64 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
 
+namespace {
+
+template <class V> bool sameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+bool overlaps(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
+    return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
+           amax.z >= bmin.z;
+}
+
+bool hasNaN(Vec3 v) {
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
+
+uint64_t key(LifeId id) {
+    return (uint64_t{id.index} << 32) | id.generation;
+}
+
+bool contactBefore(const auto& a, const auto& b) {
+    const uint64_t at = key(a.trigger), bt = key(b.trigger);
+    return at != bt ? at < bt : key(a.body) < key(b.body);
+}
+
+} // namespace
+
 void Physics::step(float dt) {
-    gather();
+    gatherIfChanged();
     integrate(dt);
     updateTriggers();
 }
 
-// Pairs each body with the box on its object once per step, so the passes below do no searching.
+void Physics::gatherIfChanged() {
+    if (world_.structureVersion() != seenStructure_) {
+        seenStructure_ = world_.structureVersion();
+        gather();
+    } else if (listenedStale_) {
+        refreshListened();
+    }
+    listenedStale_ = false;
+}
+
+// Pairs each body with the box on its object, so the passes below do no searching.
 void Physics::gather() {
     boxes_.clear();
     bodies_.clear();
     world_.findAll(colliderBuffer_);
     for (BoxCollider* box : colliderBuffer_) {
         if (!box->enabled()) continue;
-        bool listened = false;
-        for (const auto& c : box->object().components())
-            listened = listened || (c->isAlive() && c->wantsTriggerEvents());
-        boxes_.push_back({box, &box->object(), nullptr, Vec3(0.0f), Vec3(0.0f), listened});
+        boxes_.push_back({box, &box->object(), nullptr, -1, Vec3(0.0f), Vec3(0.0f)});
     }
+    refreshListened();
     // A body's box is on its own object: look there, not through every box of the scene.
     const TypeInfo& boxType = typeInfoOf<BoxCollider>();
     world_.findAll(bodyBuffer_);
@@ -39,52 +75,93 @@ void Physics::gather() {
                 own = static_cast<const BoxCollider*>(c.get());
                 break;
             }
-        bodies_.push_back({body, nullptr, own});
+        bodies_.push_back({body, nullptr, own, {}});
     }
     // Point each body at its entry in boxes_. Both lists are in creation order, so the search almost
     // always goes on from the last match.
     size_t next = 0;
-    for (BodyEntry& entry : bodies_) {
+    for (size_t b = 0; b < bodies_.size(); ++b) {
+        BodyEntry& entry = bodies_[b];
         if (!entry.collider) continue;
         for (size_t n = 0; n < boxes_.size(); ++n) {
             const size_t i = (next + n) % boxes_.size();
             if (boxes_[i].collider != entry.collider) continue;
             entry.box = &boxes_[i];
             boxes_[i].body = entry.body;
+            boxes_[i].bodyIndex = static_cast<int>(b);
             next = i + 1;
             break;
         }
     }
 }
 
-void Physics::integrate(float dt) {
-    for (const BodyEntry& entry : bodies_) {
-        Rigidbody* body = entry.body;
-        if (body->isKinematic) continue;
-        Node& node = body->node();
-        const BoxCollider* box = entry.box ? entry.box->collider : nullptr;
-        const float bottomOffset = box ? (box->size.y * 0.5f - box->center.y) * node.lossyScale().y : 0.0f;
-        Vec3 v = body->velocity;
-        if (body->useGravity) v.y -= kGravity * dt;
-        Vec3 p = node.position() + v * dt;
-        const bool onFloor = p.y - bottomOffset <= 0.0f;
-        if (onFloor) {
-            p.y = bottomOffset;
-            v.y = 0.0f;
-            const float keep = std::max(0.0f, 1.0f - body->friction * dt);
-            v.x *= keep;
-            v.z *= keep;
-            if (lengthSquared(v) < kRestSpeed * kRestSpeed) v = Vec3(0.0f); // at rest, exactly
-        }
-        node.setPosition(p);
-        body->velocity = v;
+void Physics::refreshListened() {
+    for (Box& b : boxes_) {
+        bool listened = false;
+        for (const auto& c : b.object->components())
+            listened = listened || (c->isAlive() && c->wantsTriggerEvents());
+        b.listened = listened;
     }
 }
 
-static bool overlaps(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
-    return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
-           amax.z >= bmin.z;
+// ---- bodies ----------------------------------------------------------------------------------------------
+
+void Physics::integrate(float dt) {
+    for (BodyEntry& entry : bodies_) {
+        if (entry.body->isKinematic) continue;
+        if (unchangedSince(entry, dt)) continue;
+        integrateBody(entry, dt);
+    }
 }
+
+// The step of a body is a function of its velocity, its settings, its box and its node's placement: when
+// the last step left all of them as they were and none has changed since, this one would too.
+bool Physics::unchangedSince(const BodyEntry& entry, float dt) {
+    const Settled& s = entry.settled;
+    if (!s.valid) return false;
+    const Rigidbody& body = *entry.body;
+    const BoxCollider* box = entry.box ? entry.box->collider : nullptr;
+    return s.stamp == body.node().placementStamp() && sameBits(s.velocity, body.velocity) && s.dt == dt &&
+           sameBits(s.friction, body.friction) && s.useGravity == body.useGravity &&
+           (!box || (sameBits(s.boxCenterY, box->center.y) && sameBits(s.boxSizeY, box->size.y)));
+}
+
+void Physics::integrateBody(BodyEntry& entry, float dt) {
+    Rigidbody* body = entry.body;
+    Node& node = body->node();
+    const BoxCollider* box = entry.box ? entry.box->collider : nullptr;
+    const Vec3 localBefore = node.localPosition();
+    const Vec3 velocityBefore = body->velocity;
+
+    const float bottomOffset = box ? (box->size.y * 0.5f - box->center.y) * node.lossyScale().y : 0.0f;
+    Vec3 v = body->velocity;
+    if (body->useGravity) v.y -= kGravity * dt;
+    Vec3 p = node.position() + v * dt;
+    const bool onFloor = p.y - bottomOffset <= 0.0f;
+    if (onFloor) {
+        p.y = bottomOffset;
+        v.y = 0.0f;
+        const float keep = std::max(0.0f, 1.0f - body->friction * dt);
+        v.x *= keep;
+        v.z *= keep;
+        if (lengthSquared(v) < kRestSpeed * kRestSpeed) v = Vec3(0.0f); // at rest, exactly
+    }
+    node.setPosition(p);
+    body->velocity = v;
+
+    Settled& s = entry.settled;
+    s.valid = sameBits(localBefore, node.localPosition()) && sameBits(velocityBefore, body->velocity);
+    if (!s.valid) return;
+    s.stamp = node.placementStamp();
+    s.velocity = body->velocity;
+    s.dt = dt;
+    s.friction = body->friction;
+    s.useGravity = body->useGravity;
+    s.boxCenterY = box ? box->center.y : 0.0f;
+    s.boxSizeY = box ? box->size.y : 0.0f;
+}
+
+// ---- triggers --------------------------------------------------------------------------------------------
 
 void Physics::updateTriggers() {
     // Only pairs where someone listens are tested, and only their boxes need world bounds.
@@ -94,23 +171,118 @@ void Physics::updateTriggers() {
         anyListenedBody = anyListenedBody || (b.body && b.listened);
     }
     for (Box& b : boxes_) {
-        const bool asTrigger = b.collider->isTrigger && (b.listened || anyListenedBody);
-        const bool asBody = b.body && (b.listened || anyListenedTrigger);
-        if (asTrigger || asBody) b.collider->worldBounds(b.min, b.max);
+        b.asTrigger = b.collider->isTrigger && (b.listened || anyListenedBody);
+        b.asBody = b.body && (b.listened || anyListenedTrigger);
+        if (b.asTrigger || b.asBody) b.collider->worldBounds(b.min, b.max);
     }
-    std::vector<Contact>& now = current_;
-    now.clear();
-    for (const Box& trigger : boxes_) {
-        if (!trigger.collider->isTrigger) continue;
-        for (const BodyEntry& body : bodies_) {
-            if (!body.box || body.box->object == trigger.object) continue;
-            if (!trigger.listened && !body.box->listened) continue;
-            if (!overlaps(trigger.min, trigger.max, body.box->min, body.box->max)) continue;
-            now.push_back(
-                {trigger.collider->lifeId(), body.box->object->lifeId(), trigger.collider, body.box->object});
+    findPairs();
+    current_.clear();
+    for (const Pair& pair : pairs_) {
+        const Box& trigger = boxes_[static_cast<size_t>(pair.trigger)];
+        const Box& body = *bodies_[static_cast<size_t>(pair.body)].box;
+        current_.push_back(
+            {trigger.collider->lifeId(), body.object->lifeId(), trigger.collider, body.object});
+    }
+    notifyChanges();
+}
+
+// The overlapping pairs in which someone listens, in the order of the boxes and then the bodies: a sweep
+// along the floor axis on which the boxes spread most, so that only neighbours along it are tested.
+void Physics::findPairs() {
+    pairs_.clear();
+    sweep_.clear();
+    // Items: a trigger is its index in boxes_, a body -1 minus its index in bodies_.
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        if (boxes_[i].asTrigger) sweep_.push_back(static_cast<int>(i));
+    for (size_t b = 0; b < bodies_.size(); ++b)
+        if (bodies_[b].box && bodies_[b].box->asBody) sweep_.push_back(-1 - static_cast<int>(b));
+    auto boxOf = [&](int item) -> const Box& {
+        return item >= 0 ? boxes_[static_cast<size_t>(item)] : *bodies_[static_cast<size_t>(-1 - item)].box;
+    };
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int item : sweep_) {
+        const Box& b = boxOf(item);
+        if (hasNaN(b.min) || hasNaN(b.max)) { // cannot be sorted; overlaps nothing, but test as always
+            findPairsByTestingAll();
+            return;
         }
+        lo = glm::min(lo, b.min);
+        hi = glm::max(hi, b.max);
     }
-    auto notify = [](SceneObject& receiver, SceneObject& other, bool enter) {
+    const int axis = hi.z - lo.z > hi.x - lo.x ? 2 : 0;
+    sortAlong(axis, boxOf);
+    // Four lists of the boxes still reaching along the axis: triggers and bodies, listened to or not. An
+    // item is tested against the other kind's listened list, and against the unlistened one only when
+    // it is listened to itself, so a pile of boxes nobody listens to is never walked through.
+    for (auto& list : reaching_)
+        list.clear();
+    for (const SweepItem& current : order_) {
+        const bool trigger = current.item >= 0;
+        const bool listened = boxOf(current.item).listened;
+        auto scan = [&](std::vector<int>& list) {
+            for (size_t k = 0; k < list.size();) {
+                const int other = list[k];
+                if (boxOf(other).max[axis] < current.start) { // ends before this and every later item starts
+                    list[k] = list.back();
+                    list.pop_back();
+                    continue;
+                }
+                ++k;
+                if (trigger)
+                    testPair(current.item, -1 - other);
+                else
+                    testPair(other, -1 - current.item);
+            }
+        };
+        const int others = trigger ? 2 : 0; // bodies at 2 and 3, triggers at 0 and 1; listened first
+        scan(reaching_[others]);
+        if (listened) scan(reaching_[others + 1]);
+        reaching_[(trigger ? 0 : 2) + (listened ? 0 : 1)].push_back(current.item);
+    }
+    std::sort(pairs_.begin(), pairs_.end());
+}
+
+// The same items as in the last step are mostly in the same order still: an insertion sort of the last
+// order costs little more than a pass over it.
+template <class BoxOf> void Physics::sortAlong(int axis, BoxOf&& boxOf) {
+    if (sweep_ != lastSweep_) {
+        lastSweep_ = sweep_;
+        order_.clear();
+        for (int item : sweep_)
+            order_.push_back({0.0f, item});
+    }
+    for (SweepItem& s : order_)
+        s.start = boxOf(s.item).min[axis];
+    for (size_t i = 1; i < order_.size(); ++i) {
+        const SweepItem moving = order_[i];
+        size_t j = i;
+        for (; j > 0 && moving.start < order_[j - 1].start; --j)
+            order_[j] = order_[j - 1];
+        order_[j] = moving;
+    }
+}
+
+void Physics::findPairsByTestingAll() {
+    for (size_t t = 0; t < boxes_.size(); ++t) {
+        if (!boxes_[t].collider->isTrigger) continue;
+        for (size_t b = 0; b < bodies_.size(); ++b)
+            if (bodies_[b].box) testPair(static_cast<int>(t), static_cast<int>(b));
+    }
+}
+
+void Physics::testPair(int triggerIndex, int bodyIndex) {
+    const Box& trigger = boxes_[static_cast<size_t>(triggerIndex)];
+    const Box& body = *bodies_[static_cast<size_t>(bodyIndex)].box;
+    if (body.object == trigger.object) return;
+    if (!trigger.listened && !body.listened) return;
+    if (!overlaps(trigger.min, trigger.max, body.min, body.max)) return;
+    pairs_.push_back({triggerIndex, bodyIndex});
+}
+
+// Enters in the order the pairs were found, then exits in the order they had been found.
+void Physics::notifyChanges() {
+    auto notify = [this](SceneObject& receiver, SceneObject& other, bool enter) {
+        listenedStale_ = true;
         for (const auto& c : receiver.components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (enter)
@@ -119,15 +291,26 @@ void Physics::updateTriggers() {
                 c->onTriggerExit(other);
         }
     };
+    known_ = contacts_;
+    std::sort(known_.begin(), known_.end(),
+              [](const Contact& a, const Contact& b) { return contactBefore(a, b); });
+    auto knownBefore = [&](const Contact& c) {
+        return std::binary_search(known_.begin(), known_.end(), c,
+                                  [](const Contact& a, const Contact& b) { return contactBefore(a, b); });
+    };
+    std::vector<Contact>& now = current_;
     for (const Contact& c : now) {
-        if (std::find(contacts_.begin(), contacts_.end(), c) != contacts_.end()) continue;
+        if (knownBefore(c)) continue;
         if (!LifeTable::alive(c.trigger) || !LifeTable::alive(c.body)) continue;
         notify(c.triggerCollider->object(), *c.bodyObject, true);
         if (LifeTable::alive(c.trigger) && LifeTable::alive(c.body))
             notify(*c.bodyObject, c.triggerCollider->object(), true);
     }
+    known_ = now;
+    std::sort(known_.begin(), known_.end(),
+              [](const Contact& a, const Contact& b) { return contactBefore(a, b); });
     for (const Contact& c : contacts_) {
-        if (std::find(now.begin(), now.end(), c) != now.end()) continue;
+        if (knownBefore(c)) continue;
         // A destroyed object leaves without a word.
         if (!LifeTable::alive(c.trigger) || !LifeTable::alive(c.body)) continue;
         notify(c.triggerCollider->object(), *c.bodyObject, false);

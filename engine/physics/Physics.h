@@ -1,9 +1,13 @@
 #pragma once
 // Physics: the fixed step. Loose bodies fall and settle; trigger boxes report bodies entering and leaving.
 // Ray queries serve taps.
+// It works only on change: its lists of boxes and bodies are rebuilt when the world's structure changes,
+// a body whose last step changed nothing is not stepped again until something about it changes, and
+// trigger pairs are found by sorting the boxes along one floor axis, among the pairs someone listens to.
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -11,6 +15,7 @@ namespace engine {
 class World;
 class SceneObject;
 class BoxCollider;
+class Rigidbody;
 struct Ray;
 
 class Physics {
@@ -37,26 +42,65 @@ private:
     struct Box {
         BoxCollider* collider;
         SceneObject* object;
-        class Rigidbody* body;
+        Rigidbody* body;
+        int bodyIndex; // its body's place in bodies_, or -1
         Vec3 min, max;
-        bool listened = true; // some component on its object hears trigger events
+        bool listened = true;                   // some component on its object hears trigger events
+        bool asTrigger = false, asBody = false; // this step
+    };
+    // What a body's step read, kept when the step changed nothing: the same again changes nothing again.
+    struct Settled {
+        bool valid = false;
+        uint64_t stamp = 0;
+        Vec3 velocity{0.0f};
+        float dt = 0, friction = 0, boxCenterY = 0, boxSizeY = 0;
+        bool useGravity = false;
     };
     struct BodyEntry {
-        class Rigidbody* body;
+        Rigidbody* body;
         Box* box;
         const BoxCollider* collider;
+        Settled settled;
     };
+    struct Pair {
+        int trigger; // index into boxes_
+        int body;    // index into bodies_
+        bool operator<(const Pair& o) const {
+            return trigger != o.trigger ? trigger < o.trigger : body < o.body;
+        }
+    };
+    void gatherIfChanged();
     void gather();
+    void refreshListened();
     void integrate(float dt);
+    static void integrateBody(BodyEntry& entry, float dt);
+    static bool unchangedSince(const BodyEntry& entry, float dt);
     void updateTriggers();
+    void findPairs();
+    template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
+    void findPairsByTestingAll();
+    void testPair(int triggerIndex, int bodyIndex);
+    void notifyChanges();
 
     World& world_;
+    uint64_t seenStructure_ = ~uint64_t{0};
+    bool listenedStale_ = false; // trigger hooks ran: a default one may have said nobody listens
     std::vector<Contact> contacts_;
     std::vector<Contact> current_;
     std::vector<Box> boxes_;
     std::vector<BodyEntry> bodies_;
     std::vector<BoxCollider*> colliderBuffer_;
-    std::vector<class Rigidbody*> bodyBuffer_;
+    std::vector<Rigidbody*> bodyBuffer_;
+    struct SweepItem {
+        float start; // the low end of its box along the sweep axis
+        int item;
+    };
+    std::vector<int> sweep_; // the triggers and bodies taking part this step
+    std::vector<int> lastSweep_;
+    std::vector<SweepItem> order_; // the same, sorted along the sweep axis
+    std::vector<int> reaching_[4]; // those whose box still reaches the current one along the axis
+    std::vector<Pair> pairs_;
+    std::vector<Contact> known_; // the last step's contacts, sorted for look-ups
 };
 
 } // namespace engine

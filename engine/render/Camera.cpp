@@ -38,12 +38,10 @@ Ray Camera::screenRay(Vec2 screen) const {
 }
 
 Camera* Camera::main(const World& world) {
-    Camera* first = nullptr;
-    for (Camera* c : world.findAll<Camera>()) {
-        if (c->object().tag() == "MainCamera") return c;
-        if (!first) first = c;
-    }
-    return first;
+    // Looked up every frame by markers and sliders: two passes over the cameras, no list built.
+    Camera* tagged =
+        world.findFirst<Camera>([](const Camera& c) { return c.object().tag() == "MainCamera"; });
+    return tagged ? tagged : world.findFirst<Camera>();
 }
 
 } // namespace engine
