@@ -1,49 +1,20 @@
 // The default shop played by the greedy player at 60 Hz, as `smithyard run` plays it: simulated seconds per
 // wall second over an hour, and the speed of each hour of an eight-hour run (the last should keep up with
-// the first).
-#include "apps/smithyard/Persona.h"
-#include "engine/assembly/ContentLoader.h"
-#include "engine/assembly/Scene.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/util/Log.h"
-#include "game/GameTypes.h"
+// the first); the crowded shop, to show the cost per walker; and the heap allocations of a steady shop.
+#include "bench/AllocationCounter.h"
+#include "bench/apps/BenchShop.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
+#include <algorithm>
+#include <string>
 
 namespace {
-
-struct Shop {
-    Shop() {
-        settings.store = &store;
-        settings.log = &log;
-        scene = engine::ContentLoader(registry).loadSceneFile(
-            std::filesystem::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json", settings);
-    }
-    // Plays `seconds` of game time; returns the wall seconds it took.
-    double play(double seconds) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto frames = static_cast<long>(seconds * 60 + 0.5);
-        for (long i = 0; i < frames; ++i) {
-            persona->act(*scene);
-            scene->step(1.0f / 60);
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    engine::ComponentRegistry registry = game::gameRegistry();
-    engine::MemoryStore store;
-    engine::Log log;
-    engine::SceneSettings settings;
-    std::unique_ptr<engine::Scene> scene;
-    std::unique_ptr<smithyard::Persona> persona = smithyard::Persona::make(smithyard::PersonaKind::Greedy);
-};
 
 void BM_GreedyHour(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        Shop shop;
+        BenchShop shop;
         wall += shop.play(3600);
         simulated += 3600;
     }
@@ -53,23 +24,56 @@ BENCHMARK(BM_GreedyHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GreedyEightHours(benchmark::State& state) {
     for (auto _ : state) {
-        Shop shop;
-        double first = 0, second = 0, last = 0;
+        BenchShop shop;
+        double total = 0, slowest = 0;
         for (int hour = 0; hour < 8; ++hour) {
             const double wall = shop.play(3600);
-            if (hour == 0) first = wall;
-            if (hour == 1) second = wall;
-            last = wall;
+            total += wall;
+            slowest = std::max(slowest, wall);
+            state.counters["hour_" + std::to_string(hour + 1) + "_speed"] = 3600 / wall;
         }
-        // The shop grows through its first hour (one counter and one clerk to four and three), so the
-        // second hour is where a slowdown over time would show against.
-        state.counters["first_hour_speed"] = 3600 / first;
-        state.counters["second_hour_speed"] = 3600 / second;
-        state.counters["last_hour_speed"] = 3600 / last;
-        state.counters["last_over_first"] = first / last;
-        state.counters["last_over_second"] = second / last;
+        state.counters["whole_run_speed"] = 8 * 3600 / total;
+        state.counters["slowest_hour_speed"] = 3600 / slowest;
     }
 }
 BENCHMARK(BM_GreedyEightHours)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// About 200 walkers against the default shop's 15 or so: the difference in the cost of a frame, shared
+// among the extra walkers, is the cost of one walker in a frame. The first ten minutes fill the queues.
+// (The game's managers are one of a kind, so the two shops play one after the other.)
+void BM_CrowdedShop(benchmark::State& state) {
+    constexpr double kFill = 600, kMeasured = 600, kFrames = kMeasured * 60;
+    for (auto _ : state) {
+        auto measure = [&](BenchShop::Kind kind, int& walkers) {
+            BenchShop shop(kind);
+            shop.play(kFill);
+            const double wall = shop.play(kMeasured);
+            walkers = shop.walkers();
+            return wall;
+        };
+        int crowd = 0, plain = 0;
+        const double crowdedWall = measure(BenchShop::Kind::Crowded, crowd);
+        const double plainWall = measure(BenchShop::Kind::Default, plain);
+        state.counters["walkers"] = crowd;
+        state.counters["crowded_speed"] = kMeasured / crowdedWall;
+        state.counters["ns_per_walker_per_frame"] =
+            (crowdedWall - plainWall) / kFrames / (crowd - plain) * 1e9;
+    }
+}
+BENCHMARK(BM_CrowdedShop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Once the shop has grown (the first hour), every allocation a simulated second of play makes.
+void BM_SteadyShopAllocations(benchmark::State& state) {
+    constexpr double kMeasured = 600;
+    for (auto _ : state) {
+        BenchShop shop;
+        shop.play(3600);
+        const uint64_t before = AllocationCounter::count();
+        shop.play(kMeasured);
+        state.counters["allocations_per_simulated_second"] =
+            static_cast<double>(AllocationCounter::count() - before) / kMeasured;
+    }
+}
+BENCHMARK(BM_SteadyShopAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

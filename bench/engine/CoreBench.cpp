@@ -1,28 +1,9 @@
 // The frame loop's own costs: dispatching per-frame steps, firing timed calls and resuming routines.
+#include "bench/AllocationCounter.h"
 #include "engine/assembly/Scene.h"
 #include "engine/core/Reflect.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts heap allocations, to show that steady-state resumes allocate nothing. (GCC cannot see that the
-// replaced new and delete belong together.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -86,10 +67,10 @@ void BM_RoutineResume(benchmark::State& state) {
     RoutineScheduler& routines = scene.routines();
     uint64_t frame = 1;
     routines.resumeFrameWaits(0, frame++);
-    const long before = gAllocations.load();
+    const uint64_t before = AllocationCounter::count();
     for (auto _ : state)
         routines.resumeFrameWaits(0, frame++);
-    state.counters["allocations_per_resume"] = static_cast<double>(gAllocations.load() - before) /
+    state.counters["allocations_per_resume"] = static_cast<double>(AllocationCounter::count() - before) /
                                                (static_cast<double>(state.iterations()) * kRoutines);
     state.SetItemsProcessed(state.iterations() * kRoutines);
     benchmark::DoNotOptimize(resumes);

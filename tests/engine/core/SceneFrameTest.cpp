@@ -69,6 +69,17 @@ TEST_F(SceneFrame, HiddenObjectsStartOnlyOnceShownAndAreNotFound) {
     EXPECT_EQ(scene.findAll<Probe>().size(), 1u);
 }
 
+TEST_F(SceneFrame, AComponentShownLaterStepsInItsCreationPlace) {
+    Probe& a = addProbe(scene, "a");
+    a.object().setActive(false);
+    addProbe(scene, "b");
+    scene.step(dt);
+    journal.clear();
+    a.object().setActive(true);
+    scene.step(dt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "a:update", "b:update"}));
+}
+
 TEST_F(SceneFrame, TimedCallsFireOnTimeAndCancelByName) {
     Probe& p = addProbe(scene, "a");
     p.invoke("Ping", 0.3f);

@@ -1,11 +1,16 @@
 // Loose bodies fall, land and come to rest with a velocity of exactly zero; triggers report bodies that
-// enter and leave them.
+// enter and leave them. Physics keeps its lists, bounds and settled bodies between steps: these tests
+// change what it keeps and expect it to notice, and hold its pairs against a test of every pair.
 #include "engine/assembly/Scene.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/util/Random.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 using namespace engine;
 
@@ -49,6 +54,120 @@ TEST(Physics, TriggersSeeBodiesEnterAndLeave) {
     walker.node().setPosition(Vec3(3, 0.5f, 0));
     scene.step(0.02f);
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter walker", "exit walker"}));
+}
+
+TEST(Physics, ASettledBodyFallsAgainOnceItOrItsParentIsMoved) {
+    Scene scene;
+    SceneObject& shelf = scene.createObject("shelf");
+    SceneObject& bill = scene.createObject("bill", &shelf.node());
+    bill.addComponent<BoxCollider>().size = Vec3(0.5f, 0.1f, 0.25f);
+    bill.addComponent<Rigidbody>();
+    scene.run(2.0, 1.0f / 60);
+    ASSERT_NEAR(bill.node().position().y, 0.05f, 1e-5f);
+    bill.node().setPosition(Vec3(1, 2, 0));
+    scene.run(2.0, 1.0f / 60);
+    EXPECT_NEAR(bill.node().position().y, 0.05f, 1e-5f);
+    EXPECT_NEAR(bill.node().position().x, 1.0f, 1e-5f);
+    shelf.node().setPosition(Vec3(0, 3, 0)); // lifts the bill with it
+    scene.step(1.0f / 60);
+    EXPECT_GT(bill.node().position().y, 2.0f);
+    scene.run(2.0, 1.0f / 60);
+    EXPECT_NEAR(bill.node().position().y, 0.05f, 1e-5f);
+}
+
+TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
+    Scene scene;
+    SceneObject& door = scene.createObject("door");
+    BoxCollider& box = door.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    auto& log = door.addComponent<TriggerLog>();
+    SceneObject& walker = scene.createObject("walker");
+    walker.node().setPosition(Vec3(2, 0.5f, 0));
+    walker.addComponent<BoxCollider>();
+    walker.addComponent<Rigidbody>().isKinematic = true;
+    scene.step(0.02f);
+    box.size = Vec3(4, 1, 1); // now reaches the walker, which has not moved
+    scene.step(0.02f);
+    box.setEnabled(false);
+    scene.step(0.02f);
+    box.setEnabled(true);
+    scene.step(0.02f);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter walker", "exit walker", "enter walker"}));
+
+    // The walker heard its entries with no one to listen; a listener added now hears the next one.
+    auto& walkerLog = walker.addComponent<TriggerLog>();
+    walker.node().setPosition(Vec3(9, 0.5f, 0));
+    scene.step(0.02f);
+    walker.node().setPosition(Vec3(0, 0.5f, 0));
+    scene.step(0.02f);
+    EXPECT_EQ(walkerLog.events, (std::vector<std::string>{"exit door", "enter door"}));
+}
+
+// Many boxes moved at random between steps: what each listener hears is what testing every trigger
+// against every body, in the order the boxes were made, says it should hear.
+TEST(Physics, PairsAndTheirOrderAreThoseOfATestOfEveryPair) {
+    Scene scene;
+    Random random(7);
+    struct Thing {
+        SceneObject* object;
+        BoxCollider* box;
+        bool body;
+        TriggerLog* log;
+    };
+    std::vector<Thing> things;
+    for (int i = 0; i < 60; ++i) {
+        SceneObject& o = scene.createObject("t" + std::to_string(i));
+        BoxCollider& box = o.addComponent<BoxCollider>();
+        box.isTrigger = i % 3 != 0;
+        box.size = Vec3(random.range(0.3f, 2.0f), 1.0f, random.range(0.3f, 2.0f));
+        const bool body = i % 2 == 0;
+        if (body) o.addComponent<Rigidbody>().isKinematic = true;
+        TriggerLog* log = i % 5 == 0 ? &o.addComponent<TriggerLog>() : nullptr;
+        things.push_back({&o, &box, body, log});
+    }
+    std::set<std::pair<int, int>> inside; // (trigger, body) overlapping after the last step
+    std::map<int, std::vector<std::string>> expected;
+    for (int round = 0; round < 12; ++round) {
+        for (Thing& t : things)
+            t.object->node().setPosition(Vec3(random.range(0.0f, 12.0f), 0.5f, random.range(0.0f, 4.0f)));
+        std::vector<bool> listened;
+        for (const Thing& t : things) {
+            bool any = false;
+            for (const auto& c : t.object->components())
+                any = any || c->wantsTriggerEvents();
+            listened.push_back(any);
+        }
+        std::set<std::pair<int, int>> now;
+        std::vector<std::pair<int, int>> entered;
+        for (int a = 0; a < static_cast<int>(things.size()); ++a) {
+            if (!things[a].box->isTrigger) continue;
+            for (int b = 0; b < static_cast<int>(things.size()); ++b) {
+                if (a == b || !things[b].body || (!listened[a] && !listened[b])) continue;
+                Vec3 amin, amax, bmin, bmax;
+                things[a].box->worldBounds(amin, amax);
+                things[b].box->worldBounds(bmin, bmax);
+                if (glm::any(glm::greaterThan(amin, bmax)) || glm::any(glm::lessThan(amax, bmin))) continue;
+                now.insert({a, b});
+                if (!inside.contains({a, b})) entered.push_back({a, b});
+            }
+        }
+        auto hear = [&](int who, const std::string& what, int other) {
+            if (things[who].log) expected[who].push_back(what + " " + things[other].object->name());
+        };
+        for (auto [a, b] : entered) {
+            hear(a, "enter", b);
+            hear(b, "enter", a);
+        }
+        for (auto [a, b] : inside)
+            if (!now.contains({a, b})) {
+                hear(a, "exit", b);
+                hear(b, "exit", a);
+            }
+        inside = now;
+        scene.step(0.02f);
+        for (const auto& [who, events] : expected)
+            ASSERT_EQ(things[who].log->events, events) << things[who].object->name() << " in round " << round;
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "bench/apps/BenchShop.h"
+
+#include "engine/assembly/ContentLoader.h"
+#include "engine/nav/NavAgent.h"
+#include "game/GameTypes.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+// A queue stands QueueDistance (3) apart from the counter towards the door: 48 customers need about
+// 150 more floor than the default shop's.
+constexpr float kCrowdedFloorEnd = 200.0f;
+
+} // namespace
+
+BenchShop::BenchShop(Kind kind) : persona_(smithyard::Persona::make(smithyard::PersonaKind::Greedy)) {
+    if (kind == Kind::Crowded) seedCrowd();
+    static const engine::ComponentRegistry registry = game::gameRegistry();
+    engine::SceneSettings settings;
+    settings.store = &store_;
+    settings.log = &log_;
+    scene_ = engine::ContentLoader(registry).loadScene(content(kind), settings);
+}
+
+nlohmann::json BenchShop::content(Kind kind) {
+    nlohmann::json shop = engine::ContentLoader::readJsonFile(std::filesystem::path(SMITHYARD_SOURCE_DIR) /
+                                                              "content" / "shop.json");
+    if (kind == Kind::Crowded)
+        for (auto& floor : shop["navigation"]["floors"])
+            floor["max"][1] = kCrowdedFloorEnd;
+    return shop;
+}
+
+// What a long-played save holds: the areas that open counters two to four, the customers and the clerks.
+void BenchShop::seedCrowd() {
+    store_.setInt("CustomerCount", kCrowdPerCounter);
+    store_.setInt("unlockedClerks", 3);
+    for (const char* area : {"Expansion1", "Expansion2", "Expansion3"})
+        store_.setInt(area, 1);
+}
+
+double BenchShop::play(double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto frames = static_cast<long>(seconds * 60 + 0.5);
+    for (long i = 0; i < frames; ++i) {
+        persona_->act(*scene_);
+        scene_->step(1.0f / 60);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int BenchShop::walkers() const {
+    return static_cast<int>(scene_->findAll<engine::NavAgent>().size());
+}

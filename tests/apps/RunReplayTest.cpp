@@ -1,0 +1,66 @@
+// Twenty simulated minutes of a fresh shop, seed 1, greedy, 60 Hz, against the timeline and summary kept
+// beside this test: any change in what the game does shows here. When a change of the game's results is
+// meant, write the files anew from `smithyard run --minutes 20 --seed 1 --save FRESH --report DIR` (the
+// summary without its wall_seconds and speed_ratio) and say why in the commit.
+#include "apps/smithyard/RunCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace smithyard;
+
+namespace {
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first line where two texts differ, to name in a failure.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream a(expected), b(actual);
+    std::string x, y;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(a, x)),
+                   moreToo = static_cast<bool>(std::getline(b, y));
+        if (!more && !moreToo) return "none";
+        if (x != y || more != moreToo)
+            return "line " + std::to_string(line) + ": expected \"" + x + "\", got \"" + y + "\"";
+    }
+}
+
+TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
+    const fs::path kept = fs::path(SMITHYARD_SOURCE_DIR) / "tests" / "apps" / "replay";
+    const fs::path dir = fs::temp_directory_path() / ("smithyard-replay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    RunOptions o;
+    o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
+    o.save = dir / "save.sqlite";
+    o.minutes = 20;
+    o.seed = 1;
+    o.quiet = true;
+    o.reportDir = dir / "report";
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommand::run(o, out, err), kExitOk) << err.str();
+
+    const std::string timeline = read(dir / "report" / "timeline.csv");
+    const std::string keptTimeline = read(kept / "greedy-seed-1-20-minutes.csv");
+    EXPECT_TRUE(timeline == keptTimeline)
+        << "timeline differs at " << firstDifference(keptTimeline, timeline);
+    auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    summary.erase("wall_seconds");
+    summary.erase("speed_ratio");
+    EXPECT_EQ(summary, nlohmann::json::parse(read(kept / "greedy-seed-1-20-minutes.json")));
+    fs::remove_all(dir);
+}
+
+} // namespace
