@@ -6,13 +6,15 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 RUN_ARGS   ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
 PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtweeny-dev \
             librecast-dev libsqlite3-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev \
             libbenchmark-dev sqlite3 libsdl2-dev libepoxy-dev libimgui-dev libstb-dev \
-            fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+            fonts-dejavu-core xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev
 
-.PHONY: all deps configure build test run bench format clean
+.PHONY: all deps configure build test run bench fuzz format clean
 
 all: build
 
@@ -46,6 +48,18 @@ run: configure
 
 bench: build
 	@$(BUILD)/smithyard_bench
+
+# The content and save loaders under libFuzzer (clang, AddressSanitizer, UBSan), FUZZ_SECONDS each, each on
+# its own corpus in $(FUZZ_BUILD), seeded with the shop and a save written by a real run.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSMITHYARD_FUZZ=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus/content $(FUZZ_BUILD)/corpus/save
+	@$(FUZZ_BUILD)/fuzz_content -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/content content
+	@$(FUZZ_BUILD)/fuzz_save -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/save fuzz/seeds/save
 
 format:
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
