@@ -123,8 +123,8 @@ MeshShape anvil() {
 // The smith's hammer, hanging above the anvil: a head and a handle to +x.
 MeshShape hammer() {
     MeshBuilder b;
-    b.box({0.28f, 0, 0}, {0.26f, 0.035f, 0.035f}, own(kLeather));
-    b.box({0, 0, 0}, {0.09f, 0.13f, 0.13f}, Paint::object());
+    b.box({0.34f, 0, 0}, {0.32f, 0.045f, 0.045f}, own(kLeather));
+    b.box({0, 0, 0}, {0.12f, 0.16f, 0.17f}, Paint::object());
     return {b.take(), {0.2f, 0.2f}};
 }
 
@@ -266,13 +266,29 @@ MeshShape floorTiles() {
     return {b.take(), {0.0f, 0.0f}};
 }
 
-// A wall one unit wide and high along x (the renderer's scale stretches it), with a skirting board and a
-// top rail.
+// A wall one unit wide and high along x (the renderer's scale stretches it): plaster over a wooden
+// panel, with a rail on top.
 MeshShape wall() {
     MeshBuilder b;
     b.box({0, 0.5f, 0}, {0.5f, 0.5f, 0.15f}, Paint::object());
-    b.box({0, 0.04f, 0}, {0.5f, 0.04f, 0.2f}, own(kWood));
-    b.box({0, 0.98f, 0}, {0.5f, 0.03f, 0.2f}, own(kWood));
+    b.box({0, 0.12f, 0.01f}, {0.5f, 0.12f, 0.16f}, own(kWood));
+    b.box({0, 0.245f, 0.01f}, {0.5f, 0.008f, 0.18f}, Paint::shade(0.6f));
+    b.box({0, 0.99f, 0}, {0.5f, 0.01f, 0.2f}, own(kWood));
+    return {b.take(), {0.0f, 0.0f}};
+}
+
+// A window in a wall: a wooden frame with a cross bar around glass that shows the daylight outside.
+MeshShape window() {
+    MeshBuilder b;
+    const Vec3 daylight{0.72f, 0.86f, 0.98f};
+    b.box({0, 0, 0}, {2.0f, 1.6f, 0.05f}, glow(daylight));
+    for (float side : {-1.0f, 1.0f}) {
+        b.box({side * 2.05f, 0, 0.05f}, {0.15f, 1.75f, 0.1f}, Paint::object());
+        b.box({0, side * 1.65f, 0.05f}, {2.2f, 0.12f, 0.1f}, Paint::object());
+    }
+    b.box({0, 0, 0.06f}, {0.06f, 1.6f, 0.06f}, Paint::object());
+    b.box({0, 0, 0.06f}, {2.0f, 0.06f, 0.06f}, Paint::object());
+    b.box({0, -1.85f, 0.2f}, {2.3f, 0.08f, 0.25f}, Paint::shade(1.2f)); // the sill
     return {b.take(), {0.0f, 0.0f}};
 }
 
@@ -316,6 +332,7 @@ const std::map<std::string, Builder, std::less<>>& builders() {
         {"sign", sign},
         {"table", table},
         {"wall", wall},
+        {"window", window},
     };
     return all;
 }
