@@ -2,6 +2,7 @@
 
 #include "front/render/MeshBuilder.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -37,16 +38,16 @@ MeshShape person() {
     MeshBuilder b;
     b.place(glm::scale(engine::Mat4(1.0f), Vec3(1.25f))); // a little larger than life, to read from afar
     for (float side : {-1.0f, 1.0f}) {
-        b.cylinder({side * 0.13f, 0.06f, 0.0f}, 0.11f, 0.12f, 0.7f, 10, own(kTrousers));
+        b.cylinder({side * 0.13f, 0.06f, 0.0f}, 0.11f, 0.12f, 0.7f, 8, own(kTrousers));
         b.box({side * 0.13f, 0.05f, 0.05f}, {0.1f, 0.05f, 0.16f}, own(kShoes));
-        b.cylinder({side * 0.41f, 0.72f, 0.0f}, 0.08f, 0.1f, 0.56f, 10, Paint::shade(0.8f));
+        b.cylinder({side * 0.41f, 0.72f, 0.0f}, 0.08f, 0.1f, 0.56f, 8, Paint::shade(0.8f));
         b.sphere({side * 0.42f, 0.7f, 0.02f}, Vec3(0.09f), 4, 6, own(kSkin));
     }
-    b.cylinder({0, 0.7f, 0}, 0.3f, 0.35f, 0.6f, 16, Paint::object());
+    b.cylinder({0, 0.7f, 0}, 0.3f, 0.35f, 0.6f, 12, Paint::object());
     b.sphere({0, 1.3f, 0}, {0.36f, 0.14f, 0.3f}, 4, 12, Paint::object());
     b.cylinder({0, 1.36f, 0}, 0.09f, 0.09f, 0.1f, 8, own(kSkin));
-    b.sphere({0, 1.62f, 0}, Vec3(0.25f), 7, 14, own(kSkin));
-    b.sphere({0, 1.7f, -0.03f}, {0.265f, 0.18f, 0.265f}, 5, 14, own(kHair));
+    b.sphere({0, 1.62f, 0}, Vec3(0.25f), 6, 12, own(kSkin));
+    b.sphere({0, 1.7f, -0.03f}, {0.265f, 0.18f, 0.265f}, 4, 12, own(kHair));
     for (float side : {-1.0f, 1.0f})
         b.box({side * 0.09f, 1.63f, 0.23f}, {0.03f, 0.045f, 0.025f}, own(kDark));
     return {b.take(), {0.52f, 0.42f}};
@@ -359,10 +360,19 @@ const std::vector<std::string>& MeshLibrary::names() {
 }
 
 MeshShape MeshLibrary::shadowDisc() {
-    // A flat disc of unit radius; the shader fades it from the middle out.
-    MeshBuilder b;
-    b.cylinder({0, 0, 0}, 1.0f, 1.0f, 0.01f, 24, Paint::fixed(Vec3(0.0f)));
-    return {b.take(), {0.0f, 0.0f}};
+    // A flat disc of unit radius facing up, a fan of few triangles: dozens are drawn every frame, and the
+    // shader fades each from its middle out. Only its top is ever seen, so it has no underside.
+    MeshData disc;
+    constexpr int kSegments = 14;
+    disc.vertices.push_back({Vec3(0.0f), Vec3(0, 1, 0), engine::Vec4(0, 0, 0, 0), 0.0f});
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+        disc.vertices.push_back(
+            {Vec3(std::cos(a), 0, std::sin(a)), Vec3(0, 1, 0), engine::Vec4(0, 0, 0, 0), 0.0f});
+    }
+    for (uint32_t i = 0; i < kSegments; ++i) // counter-clockwise seen from above
+        disc.indices.insert(disc.indices.end(), {0u, 1u + (i + 1) % kSegments, 1u + i});
+    return {disc, {0.0f, 0.0f}};
 }
 
 MeshShape MeshLibrary::particle(std::string_view look) {

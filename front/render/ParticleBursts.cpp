@@ -41,10 +41,10 @@ struct LookParams {
 
 const LookParams& paramsOf(std::string_view look) {
     static const LookParams table[] = {
-        {"sparks", 16, 0.6f, 2.6f, 2.5f, 1.0f, 0.9f, {1.0f, 0.78f, 0.25f, 1.0f}, false},
-        {"coins", 9, 0.9f, 1.2f, 5.0f, 1.0f, 1.0f, {1.0f, 0.82f, 0.2f, 1.0f}, false},
-        {"heat", 8, 1.2f, 0.25f, 1.1f, 0.0f, 0.8f, {1.0f, 0.45f, 0.08f, 0.9f}, true},
-        {"puff", 10, 0.8f, 1.4f, 0.8f, 0.0f, 1.0f, {0.95f, 0.93f, 0.88f, 0.7f}, false},
+        {"sparks", 18, 0.7f, 3.0f, 3.0f, 1.0f, 1.7f, {1.0f, 0.78f, 0.25f, 1.0f}, false},
+        {"coins", 10, 1.0f, 1.8f, 6.0f, 1.0f, 1.9f, {1.0f, 0.82f, 0.2f, 1.0f}, false},
+        {"heat", 10, 1.2f, 0.35f, 1.3f, 0.0f, 1.5f, {1.0f, 0.45f, 0.08f, 0.9f}, true},
+        {"puff", 12, 0.9f, 1.8f, 1.0f, 0.0f, 1.5f, {0.95f, 0.93f, 0.88f, 0.7f}, false},
     };
     for (const LookParams& p : table)
         if (p.look == look) return p;
@@ -81,16 +81,21 @@ void ParticleBursts::gather(const engine::Scene& scene, std::vector<Particle>& o
     ++frame_;
     const double now = scene.time();
     for (const engine::ParticleEffect* effect : scene.findAll<engine::ParticleEffect>()) {
-        if (!effect->isPlaying()) continue;
         const uint64_t key = keyOf(effect->lifeId());
         auto [it, isNew] = tracks_.try_emplace(key);
         Track& t = it->second;
-        if (isNew || effect->playCount() != t.plays) {
+        if (isNew) {
+            // An effect first seen playing starts now; one that played before the window looked does not.
+            t.plays = effect->playCount();
+            t.startedAt = effect->isPlaying() ? now : -1e9;
+        } else if (effect->playCount() != t.plays) {
             t.plays = effect->playCount();
             t.startedAt = now;
         }
         t.seenFrame = frame_;
         const LookParams& p = paramsOf(effect->look);
+        // A burst runs its course even when the game stops the effect at once; a lasting look only plays.
+        if (p.lasting ? !effect->isPlaying() : now - t.startedAt >= p.life) continue;
         const float age = static_cast<float>(now - t.startedAt);
         const engine::Vec3 origin = effect->node().position();
         const uint64_t seed = key * 31 + static_cast<uint64_t>(t.plays);

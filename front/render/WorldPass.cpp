@@ -15,8 +15,10 @@ using engine::Vec4;
 
 namespace {
 
-// The world shader. Each vertex mixes its own paint with the object's colour; a lit object gets a warm
-// key light, a sky/floor ambient and a highlight; a shadow fades from its middle out; a glow ignores light.
+// The world shader. Each vertex mixes its own paint with the object's colour and is lit there (a warm
+// key light, a sky and floor ambient, a highlight on shiny materials, a faint rim): the shapes are flat
+// faced or small, so lighting per vertex looks the same as per pixel and leaves a software renderer's
+// pixels cheap. A shadow fades from its middle out; a glow ignores the light.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,62 +28,50 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColour;
 layout(location = 9) in vec4 iPartMotion;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColour;
-out vec2 vLocal;
-out float vGlow;
-void main() {
-    vec4 world = iModel * vec4(aPosition + aMoves * iPartMotion.xyz, 1.0);
-    vWorld = world.xyz;
-    // Scale without shear: dividing by the squared axis lengths gives the inverse transpose.
-    vec3 axes = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
-                     dot(iModel[2].xyz, iModel[2].xyz));
-    vNormal = mat3(iModel) * (aNormal / max(axes, vec3(1e-8)));
-    float share = clamp(aPaint.a, 0.0, 2.0);
-    vColour = vec4(aPaint.rgb * (1.0 - share), 0.0) + iColour * vec4(vec3(share), 1.0);
-    vColour.a = iColour.a;
-    vGlow = aPaint.a < 0.0 ? 1.0 : 0.0;
-    if (aPaint.a < 0.0) vColour.rgb = aPaint.rgb;
-    vLocal = aPosition.xz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColour;
-in vec2 vLocal;
-in float vGlow;
 uniform int uKind; // 0 lit, 1 shadow, 2 glow
 uniform vec3 uEye;
 uniform vec3 uToLight;
 uniform vec3 uMaterial; // specular, shininess, glow
+out vec4 vColour;
+out vec2 vLocal;
+void main() {
+    vec4 world = iModel * vec4(aPosition + aMoves * iPartMotion.xyz, 1.0);
+    gl_Position = uViewProjection * world;
+    vLocal = aPosition.xz;
+    float share = clamp(aPaint.a, 0.0, 2.0);
+    vec3 base = aPaint.rgb * (1.0 - share) + iColour.rgb * share;
+    vColour = vec4(base, iColour.a);
+    if (uKind != 0) return;
+    if (aPaint.a < 0.0) {
+        vColour.rgb = aPaint.rgb * 1.1; // a part that glows of its own
+        return;
+    }
+    // Scale without shear: dividing by the squared axis lengths gives the inverse transpose.
+    vec3 axes = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
+                     dot(iModel[2].xyz, iModel[2].xyz));
+    vec3 n = normalize(mat3(iModel) * (aNormal / max(axes, vec3(1e-8))));
+    vec3 v = normalize(uEye - world.xyz);
+    float key = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(vec3(0.3, 0.26, 0.26), vec3(0.42, 0.44, 0.52), n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient + vec3(1.0, 0.92, 0.8) * key * 0.68);
+    if (uMaterial.x > 0.1) lit += vec3(pow(max(dot(n, normalize(uToLight + v)), 0.0), uMaterial.y) * uMaterial.x);
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    lit += vec3(edge * edge * edge * 0.12);
+    vColour.rgb = mix(lit, base * 1.15, uMaterial.z);
+}
+)";
+
+const char* kFragmentShader = R"(
+in vec4 vColour;
+in vec2 vLocal;
+uniform int uKind;
 out vec4 fragColour;
 void main() {
     if (uKind == 1) {
-        float r = length(vLocal);
-        fragColour = vec4(0.08, 0.05, 0.04, vColour.a * (1.0 - smoothstep(0.35, 1.0, r)));
+        fragColour = vec4(0.08, 0.05, 0.04, vColour.a * (1.0 - smoothstep(0.35, 1.0, length(vLocal))));
         return;
     }
-    if (uKind == 2) {
-        fragColour = vColour;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    vec3 l = normalize(uToLight);
-    vec3 v = normalize(uEye - vWorld);
-    float key = max(dot(n, l), 0.0);
-    vec3 ambient = mix(vec3(0.3, 0.26, 0.26), vec3(0.42, 0.44, 0.52), n.y * 0.5 + 0.5);
-    vec3 light = ambient + vec3(1.0, 0.92, 0.8) * key * 0.68;
-    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), uMaterial.y) * uMaterial.x;
-    vec3 base = vColour.rgb;
-    vec3 lit = base * light + vec3(highlight);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    lit += vec3(rim);
-    float glow = max(uMaterial.z, vGlow);
-    fragColour = vec4(mix(lit, base * 1.15, glow), vColour.a);
+    fragColour = vColour;
 }
 )";
 
