@@ -111,6 +111,9 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
         ->type_name("DIR");
     run.add_option("--log", t.log, "write the game's diagnostic lines to this file")->type_name("FILE");
     run.add_flag("--quiet", o.quiet, "show only the summary");
+    run.add_flag("--fail-on-stall", o.failOnStall,
+                 "exit 8 when the shop stalls (nothing earned for 5 minutes, "
+                 "nothing affordable)");
 }
 
 void finishRunOptions(RunOptions& o, const RunText& t) {

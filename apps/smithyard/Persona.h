@@ -20,11 +20,14 @@ public:
     virtual void act(engine::Scene& scene) = 0;
     // What it bought, with the simulated time and the price.
     const std::vector<Purchase>& purchases() const { return purchases_; }
+    // What else it did that a designer would want to see, such as the crates it opened.
+    const std::vector<RunEvent>& events() const { return events_; }
 
     static std::unique_ptr<Persona> make(PersonaKind kind);
 
 protected:
     std::vector<Purchase> purchases_;
+    std::vector<RunEvent> events_;
 };
 
 } // namespace smithyard

@@ -1,6 +1,12 @@
 #include "apps/smithyard/ProgressDisplay.h"
 
+#include "apps/smithyard/ChartAxis.h"
+#include "apps/smithyard/ReadableName.h"
+#include "apps/smithyard/StallWatch.h"
+
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include <iostream>
 #include <unistd.h>
@@ -46,24 +52,40 @@ std::string ProgressDisplay::summaryTable(const RunRecord& r) {
     auto row = [&](const char* name, const std::string& value) {
         out += fmt::format("  {:<18} {}\n", name, value);
     };
-    out += s.interrupted ? "Run interrupted; progress saved.\n" : "Run finished; progress saved.\n";
+    const std::string start = s.inputs.continued ? "Continued the save; " : "Fresh shop; ";
+    out += start + (s.interrupted ? "run interrupted, progress saved.\n" : "run finished, progress saved.\n");
     row("simulated", fmt::format("{} ({:.0f} s)", clock(s.simulatedSeconds), s.simulatedSeconds));
     row("wall", fmt::format("{:.2f} s ({:.0f}x real time)", s.wallSeconds, s.speedRatio()));
-    row("coins", fmt::format("{:.0f} (earned {:.0f}, spent {:.0f})", s.coins, s.coinsEarned, s.coinsSpent));
+    row("coins",
+        fmt::format("{} (earned {}, spent {})", ChartAxis::label(std::floor(s.coins)),
+                    ChartAxis::label(std::round(s.coinsEarned)), ChartAxis::label(std::round(s.coinsSpent))));
     row("customers served", fmt::format("{} ({} with a potion)", s.customersServed, s.potionCustomers));
     row("swords", fmt::format("{} cast, {} repaired", s.swordsCast, s.swordsRepaired));
-    row("staff", fmt::format("{} clerks, {} cash takers", s.clerks, s.cashTakers));
-    row("multiplier", fmt::format("{:g}", s.coinMultiplier));
+    row("staff",
+        ReadableName::counted(s.clerks, "clerk") + ", " + ReadableName::counted(s.cashTakers, "cash taker"));
+    row("multiplier", fmt::format("{:g}", std::round(s.coinMultiplier * 100) / 100));
     row("counters open", fmt::format("{}", s.countersOpen));
-    std::string levels;
-    for (const auto& [key, level] : s.forgerLevels)
-        levels += fmt::format("{}{}={}", levels.empty() ? "" : ", ", key, level);
-    row("forger levels", levels.empty() ? "-" : levels);
+    std::string forges;
+    for (const auto& [name, level] : s.forgeLevels)
+        forges += fmt::format("{}{} {}", forges.empty() ? "" : ", ", name, level);
+    row("forges", forges.empty() ? "-" : forges);
     std::string unlocked;
     for (const auto& name : s.unlocked)
-        unlocked += (unlocked.empty() ? "" : ", ") + name;
+        unlocked += (unlocked.empty() ? "" : ", ") + ReadableName::words(name);
     row("unlocked", unlocked.empty() ? "-" : unlocked);
     row("purchases", fmt::format("{}", r.purchases.size()));
+    std::string reached, line;
+    for (const Milestone& m : s.milestones) {
+        if (m.time < 0.5) continue; // there from the start
+        const std::string item = fmt::format("{} {}", ReadableName::words(m.name), clock(m.time));
+        if (!line.empty() && line.size() + item.size() > 80) {
+            reached += line + ",\n" + std::string(21, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + item;
+    }
+    if (!line.empty()) row("milestones", reached + line);
+    if (s.stall) row("stall", StallWatch::describe(*s.stall));
     return out;
 }
 

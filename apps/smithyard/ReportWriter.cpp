@@ -1,9 +1,13 @@
 #include "apps/smithyard/ReportWriter.h"
 
+#include "apps/smithyard/ReadableName.h"
+#include "apps/smithyard/StallWatch.h"
+#include "apps/smithyard/SvgPlot.h"
+
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace smithyard {
@@ -14,118 +18,135 @@ void ReportWriter::prepare() const {
     if (ec || !std::filesystem::is_directory(dir_))
         throw ReportError("report directory \"" + dir_.string() + "\" cannot be created" +
                           (ec ? ": " + ec.message() : ""));
-    writeFile(".probe", "");
+    writeFile(dir_ / ".probe", "");
     std::filesystem::remove(dir_ / ".probe", ec);
 }
 
-void ReportWriter::writeFile(const std::string& name, const std::string& text) const {
-    // Written beside, then renamed: a report is never left half-written.
-    const auto target = dir_ / name;
-    const auto temp = dir_ / (name + ".tmp");
+void ReportWriter::writeFile(const std::filesystem::path& target, const std::string& text) {
+    auto temp = target;
+    temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw ReportError("report directory \"" + dir_.string() + "\" cannot be written");
+        if (!out) throw ReportError("\"" + target.parent_path().string() + "\" cannot be written");
         out << text;
-        if (!out.flush()) throw ReportError("report file \"" + target.string() + "\" cannot be written");
+        if (!out.flush()) throw ReportError("\"" + target.string() + "\" cannot be written");
     }
     std::error_code ec;
     std::filesystem::rename(temp, target, ec);
-    if (ec) throw ReportError("report file \"" + target.string() + "\" cannot be written: " + ec.message());
+    if (ec) throw ReportError("\"" + target.string() + "\" cannot be written: " + ec.message());
 }
 
 void ReportWriter::write(const RunRecord& record) const {
-    writeFile("summary.json", summaryJson(record));
-    writeFile("timeline.csv", timelineCsv(record));
-    writeFile("chart.svg", chartSvg(record));
+    writeFile(dir_ / "summary.json", summaryJson(record));
+    writeFile(dir_ / "events.jsonl", eventsJsonl(record));
+    writeFile(dir_ / "timeline.csv", timelineCsv(record));
+    writeFile(dir_ / "chart.svg", chartSvg(record));
+}
+
+double ReportWriter::rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::round(value * scale) / scale;
+    return r == 0 ? 0.0 : r; // never -0
+}
+
+nlohmann::ordered_json ReportWriter::milestonesJson(const std::vector<Milestone>& milestones) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const Milestone& m : milestones)
+        j[m.name] = rounded(m.time, 1);
+    return j;
 }
 
 std::string ReportWriter::summaryJson(const RunRecord& r) {
     const RunSummary& s = r.summary;
+    const RunInputs& in = s.inputs;
     nlohmann::ordered_json j;
-    j["simulated_seconds"] = s.simulatedSeconds;
-    j["wall_seconds"] = s.wallSeconds;
-    j["speed_ratio"] = s.speedRatio();
+    j["inputs"] = {{"persona", in.persona},
+                   {"seed", in.seed},
+                   {"minutes", rounded(in.minutes, 3)},
+                   {"frame_rate", rounded(in.frameRate, 3)},
+                   {"overrides", in.overrides},
+                   {"scene", in.scene},
+                   {"content_hash", in.contentHash},
+                   {"save", in.save},
+                   {"start", in.continued ? "continued" : "fresh"}};
+    j["simulated_seconds"] = rounded(s.simulatedSeconds, 2);
+    j["wall_seconds"] = rounded(s.wallSeconds, 3);
+    j["speed_ratio"] = rounded(s.speedRatio(), 0);
     j["seed"] = s.seed;
     j["interrupted"] = s.interrupted;
-    j["coins"] = s.coins;
-    j["coins_earned"] = s.coinsEarned;
-    j["coins_spent"] = s.coinsSpent;
+    j["coins"] = rounded(s.coins, 2);
+    j["coins_earned"] = rounded(s.coinsEarned, 2);
+    j["coins_spent"] = rounded(s.coinsSpent, 2);
     j["customers_served"] = s.customersServed;
     j["potion_customers"] = s.potionCustomers;
     j["swords_cast"] = s.swordsCast;
     j["swords_repaired"] = s.swordsRepaired;
     j["clerks"] = s.clerks;
     j["cash_takers"] = s.cashTakers;
-    j["coin_multiplier"] = s.coinMultiplier;
+    j["coin_multiplier"] = rounded(s.coinMultiplier, 2);
     j["counters_open"] = s.countersOpen;
+    j["milestones"] = milestonesJson(s.milestones);
+    if (s.stall)
+        j["stall"] = {{"time", rounded(s.stall->time, 1)},
+                      {"situation", s.stall->situation},
+                      {"message", StallWatch::describe(*s.stall)}};
+    else
+        j["stall"] = nullptr;
     nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
     for (const Purchase& p : r.purchases)
-        purchases.push_back({{"time", p.time}, {"what", p.what}, {"price", p.price}});
+        purchases.push_back({{"time", rounded(p.time, 2)}, {"what", p.what}, {"price", rounded(p.price, 2)}});
     j["purchases"] = purchases;
     j["forger_levels"] = s.forgerLevels;
+    j["forge_levels"] = s.forgeLevels;
     j["unlocked"] = s.unlocked;
     return j.dump(2) + "\n";
 }
 
+std::string ReportWriter::eventsJsonl(const RunRecord& r) {
+    std::string out;
+    for (const RunEvent& e : r.events) {
+        nlohmann::ordered_json j = {{"time", rounded(e.time, 2)}, {"event", e.kind}, {"what", e.what}};
+        if (e.kind == "purchase") j["price"] = rounded(e.amount, 2);
+        if (e.kind == "payment") j["amount"] = rounded(e.amount, 2);
+        out += j.dump() + "\n";
+    }
+    return out;
+}
+
 std::string ReportWriter::timelineCsv(const RunRecord& r) {
-    std::string out = "time,coins,income_per_minute,customers_served,clerks,multiplier\n";
-    for (const TimelineRow& row : r.timeline)
-        out += fmt::format("{:.0f},{:.0f},{:.1f},{},{},{:g}\n", row.time, row.coins, row.incomePerMinute,
-                           row.customersServed, row.clerks, row.multiplier);
+    std::string out =
+        "time,coins,income_per_minute,customers_served,clerks,multiplier,counters_open,cash_takers";
+    for (const std::string& forge : r.forges)
+        out += "," + ReadableName::key(forge) + "_level";
+    out += ",earned,spent\n";
+    for (const TimelineRow& row : r.timeline) {
+        out += fmt::format("{:.0f},{:.0f},{:.1f},{},{},{:g},{},{}", row.time, row.coins, row.incomePerMinute,
+                           row.customersServed, row.clerks, rounded(row.multiplier, 2), row.countersOpen,
+                           row.cashTakers);
+        for (size_t i = 0; i < r.forges.size(); ++i)
+            out += fmt::format(",{}", i < row.forgeLevels.size() ? row.forgeLevels[i] : 0);
+        out += fmt::format(",{:.0f},{:.0f}\n", row.earned, row.spent);
+    }
     return out;
 }
 
 std::string ReportWriter::chartSvg(const RunRecord& r) {
-    constexpr double W = 900, H = 420, left = 70, right = 70, top = 40, bottom = 50;
-    const double plotW = W - left - right, plotH = H - top - bottom;
-    double tMax = 1, coinsMax = 1, incomeMax = 1;
+    double tMax = 60, coinsMax = 1, incomeMax = 1;
+    SvgPlot::Points coins, income;
     for (const TimelineRow& row : r.timeline) {
         tMax = std::max(tMax, row.time);
         coinsMax = std::max(coinsMax, row.coins);
         incomeMax = std::max(incomeMax, row.incomePerMinute);
+        coins.emplace_back(row.time, row.coins);
+        income.emplace_back(row.time, row.incomePerMinute);
     }
-    auto x = [&](double t) { return left + t / tMax * plotW; };
-    auto yCoins = [&](double v) { return top + plotH - v / coinsMax * plotH; };
-    auto yIncome = [&](double v) { return top + plotH - v / incomeMax * plotH; };
-    std::string coins, income;
-    for (const TimelineRow& row : r.timeline) {
-        coins += fmt::format("{:.1f},{:.1f} ", x(row.time), yCoins(row.coins));
-        income += fmt::format("{:.1f},{:.1f} ", x(row.time), yIncome(row.incomePerMinute));
-    }
-    std::string svg = fmt::format(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
-        "font-family=\"sans-serif\" font-size=\"12\">\n"
-        "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-        "<text x=\"{2}\" y=\"24\" font-size=\"15\">Smithyard run: coins and income per minute</text>\n"
-        "<line x1=\"{2}\" y1=\"{3}\" x2=\"{2}\" y2=\"{4}\" stroke=\"#444\"/>\n"
-        "<line x1=\"{2}\" y1=\"{4}\" x2=\"{5}\" y2=\"{4}\" stroke=\"#444\"/>\n"
-        "<line x1=\"{5}\" y1=\"{3}\" x2=\"{5}\" y2=\"{4}\" stroke=\"#444\"/>\n",
-        W, H, left, top, top + plotH, left + plotW);
+    SvgPlot plot("Smithyard run: coins and income per minute", tMax, coinsMax, "coins", incomeMax,
+                 "income per minute");
     for (const Purchase& p : r.purchases)
-        svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#bbb\" "
-                           "stroke-dasharray=\"3,3\"><title>{3} at {4:.0f} s for {5:.0f}</title></line>\n",
-                           x(p.time), top, top + plotH, p.what, p.time, p.price);
-    svg +=
-        fmt::format("<polyline fill=\"none\" stroke=\"#c77c0e\" stroke-width=\"2\" points=\"{}\"/>\n", coins);
-    svg += fmt::format("<polyline fill=\"none\" stroke=\"#2a6fb0\" stroke-width=\"1.5\" points=\"{}\"/>\n",
-                       income);
-    for (int i = 0; i <= 4; ++i) {
-        const double f = i / 4.0;
-        svg += fmt::format(
-            "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\" fill=\"#c77c0e\">{:.0f}</text>\n", left - 6,
-            top + plotH - f * plotH + 4, f * coinsMax);
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#2a6fb0\">{:.0f}</text>\n",
-                           left + plotW + 6, top + plotH - f * plotH + 4, f * incomeMax);
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">{:.0f} min</text>\n",
-                           left + f * plotW, top + plotH + 18, f * tMax / 60);
-    }
-    svg += fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#c77c0e\">coins</text>\n", left + 10, top + 14);
-    svg += fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#2a6fb0\">income per minute</text>\n", left + 70,
-                       top + 14);
-    svg +=
-        fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#888\">dashed: purchases</text>\n", left + 200, top + 14);
-    svg += "</svg>\n";
-    return svg;
+        plot.mark(p.time, p.what, fmt::format("{} at {:.0f} s for {:.0f}", p.what, p.time, p.price));
+    plot.line(SvgPlot::Side::Left, coins, "#c77c0e", 2, "coins");
+    plot.line(SvgPlot::Side::Right, income, "#2a6fb0", 1.5, "income per minute");
+    return plot.svg();
 }
 
 } // namespace smithyard

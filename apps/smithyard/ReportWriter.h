@@ -1,7 +1,10 @@
 #pragma once
-// ReportWriter: the files of `--report DIR`: summary.json, timeline.csv and chart.svg (coins and income
-// per minute over time, purchases marked).
+// ReportWriter: the files of `--report DIR`: summary.json (inputs, figures, milestones, a stall),
+// events.jsonl (one line per purchase, crate opened, counter opened and customer paid), timeline.csv (one
+// row per simulated second) and chart.svg (coins and income per minute over time, purchases marked).
 #include "apps/smithyard/RunRecord.h"
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <stdexcept>
@@ -21,11 +24,18 @@ public:
     void write(const RunRecord& record) const;
 
     static std::string summaryJson(const RunRecord& record);
+    static std::string eventsJsonl(const RunRecord& record);
     static std::string timelineCsv(const RunRecord& record);
     static std::string chartSvg(const RunRecord& record);
 
+    // A figure as a reader wants it: 7.66, not 7.659999847412109.
+    static double rounded(double value, int decimals);
+    static nlohmann::ordered_json milestonesJson(const std::vector<Milestone>& milestones);
+
+    // Writes beside, then renames: a file is never left half-written.
+    static void writeFile(const std::filesystem::path& file, const std::string& text);
+
 private:
-    void writeFile(const std::string& name, const std::string& text) const;
     std::filesystem::path dir_;
 };
 

@@ -1,5 +1,6 @@
 #include "apps/smithyard/RunCommand.h"
 
+#include "apps/smithyard/ContentHash.h"
 #include "apps/smithyard/ContentOverrides.h"
 #include "apps/smithyard/Persona.h"
 #include "apps/smithyard/ProgressDisplay.h"
@@ -15,9 +16,11 @@
 #include "engine/util/FileLogSink.h"
 #include "engine/util/Log.h"
 #include "game/GameTypes.h"
+#include "game/frame/PrefKeys.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -32,6 +35,32 @@ double localEpochNow() {
     std::tm local{};
     localtime_r(&now, &local);
     return static_cast<double>(now) + static_cast<double>(local.tm_gmtoff);
+}
+
+RunInputs inputsOf(const RunOptions& o, const std::string& contentHash, bool continued) {
+    RunInputs in;
+    in.persona = personaName(o.persona);
+    in.seed = o.seed;
+    in.minutes = o.minutes;
+    in.frameRate = o.frameRate;
+    for (const Override& override : o.overrides)
+        in.overrides.push_back(override.text);
+    in.scene = o.scene.string();
+    in.contentHash = contentHash;
+    in.save = o.save.string();
+    in.continued = continued;
+    return in;
+}
+
+// The observer's events and the player's, in time order (the observer's first within a frame).
+std::vector<RunEvent> eventsOf(const RunObserver& observer, const Persona& persona) {
+    std::vector<RunEvent> all = observer.events();
+    for (const Purchase& p : persona.purchases())
+        all.push_back({p.time, "purchase", p.what, p.price});
+    all.insert(all.end(), persona.events().begin(), persona.events().end());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const RunEvent& a, const RunEvent& b) { return a.time < b.time; });
+    return all;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -61,8 +90,10 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     const auto registry = game::gameRegistry();
     ContentOverrides overrides(registry, options.overrides);
     nlohmann::json content;
+    std::string contentHash;
     try {
         content = engine::ContentLoader::readJsonFile(options.scene);
+        contentHash = ContentHash::of(content);
         overrides.apply(content);
     } catch (const engine::ContentError& e) {
         err << "smithyard run: the shop does not load: " << e.what() << "\n";
@@ -83,6 +114,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         err << "smithyard run: warning: " << e.what()
             << "; playing on, the progress is kept and saved at the next chance\n";
     });
+    const bool continued = file->hasKey(game::PrefKeys::cash()); // a fresh save has no balance yet
 
     std::unique_ptr<engine::Scene> scene;
     engine::SceneSettings settings;
@@ -125,15 +157,19 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     }
 
     RunRecord record;
+    record.summary.inputs = inputsOf(options, contentHash, continued);
     record.summary.simulatedSeconds = scene->time();
     record.summary.wallSeconds = wallSeconds(wallStart);
     record.summary.seed = options.seed;
     record.summary.interrupted = stopSignal != 0;
     observer.fill(record.summary);
+    record.forges = observer.forgeNames();
     record.timeline = observer.timeline();
     record.purchases = persona->purchases();
+    record.events = eventsOf(observer, *persona);
 
     int code = stopSignal != 0 ? StopSignals::exitCode(stopSignal) : kExitOk;
+    if (code == kExitOk && options.failOnStall && record.summary.stall) code = kExitStalled;
     try {
         store.close(); // what the game has not flushed yet (a forger level, a hire count) is kept too
     } catch (const engine::StoreError& e) {

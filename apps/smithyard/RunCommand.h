@@ -15,6 +15,7 @@ enum ExitCode : int {
     kExitContent = 3,
     kExitSave = 4,
     kExitReport = 5,
+    kExitStalled = 8,
     kExitHangUp = 129,
     kExitInterrupted = 130,
     kExitTerminated = 143

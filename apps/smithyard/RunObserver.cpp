@@ -1,5 +1,6 @@
 #include "apps/smithyard/RunObserver.h"
 
+#include "apps/smithyard/ReadableName.h"
 #include "engine/assembly/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/store/KeyValueStore.h"
@@ -13,32 +14,49 @@
 #include "game/workshop/Anvil.h"
 #include "game/workshop/NPCAIclerk.h"
 
+#include <algorithm>
+#include <functional>
 #include <string_view>
 
 namespace smithyard {
 
-// Counts the diagnostic lines that mark steps of the service loop.
-class RunObserver::Counter : public engine::LogSink {
+namespace {
+constexpr std::string_view kCounterOpens = "Activate Counter: ";
+const std::vector<double> kMultipliers = {2, 5, 10};
+const std::vector<double> kIncomes = {100, 1000, 10000};
+} // namespace
+
+// Hears the diagnostic lines that mark steps of the service loop.
+class RunObserver::Lines : public engine::LogSink {
 public:
-    int payments = 0;     // "Add Coin": every customer pays through the bank
-    int potionsTaken = 0; // a potion customer first at the shelf takes its potion
-    int swordsCast = 0;   // a clerk hands raw metal to a casting machine
+    int payments = 0;            // "Add Coin": every customer pays through the bank
+    int potionsTaken = 0;        // a potion customer first at the shelf takes its potion
+    int swordsCast = 0;          // a clerk hands raw metal to a casting machine
+    bool paymentPending = false; // the bank writes its line, then the balance rises by the amount
+    std::function<void(const std::string&)> onCounterOpened;
     void line(std::string_view text) override {
-        if (text == "Add Coin")
+        if (text == "Add Coin") {
             ++payments;
-        else if (text == "MakeSword")
+            paymentPending = true;
+        } else if (text == "MakeSword") {
             ++swordsCast;
-        else if (text.starts_with("<color=RED>Standing First</color>"))
+        } else if (text.starts_with("<color=RED>Standing First</color>")) {
             ++potionsTaken;
+        } else if (text.starts_with(kCounterOpens) && onCounterOpened) {
+            onCounterOpened(std::string(text.substr(kCounterOpens.size())));
+        }
     }
 };
 
 RunObserver::RunObserver(engine::Scene& scene, bool keepTimeline)
-    : scene_(scene), lines_(std::make_shared<Counter>()), keepTimeline_(keepTimeline) {
+    : scene_(scene), lines_(std::make_shared<Lines>()), keepTimeline_(keepTimeline) {
+    lines_->onCounterOpened = [this](const std::string& name) { counterOpened(name); };
     scene_.log().attach(lines_);
     // Before the first frame: an area unlocked in an earlier run removes itself when first activated.
     for (game::unlockAble* u : scene_.findAll<game::unlockAble>())
         unlockables_.push_back(u->object().name());
+    for (game::ForgerManager* f : scene_.findAll<game::ForgerManager>())
+        forges_.emplace_back(f);
 }
 
 double RunObserver::coins() const {
@@ -51,9 +69,21 @@ int RunObserver::clerks() const {
     return static_cast<int>(clerkBuffer_.size());
 }
 
+int RunObserver::cashTakers() const {
+    scene_.findAll(cashTakerBuffer_);
+    return static_cast<int>(cashTakerBuffer_.size());
+}
+
 double RunObserver::multiplier() const {
     const auto manager = game::CounterManager::instance;
     return manager ? manager->getCoinMultiplier() : 0.0;
+}
+
+std::vector<std::string> RunObserver::forgeNames() const {
+    std::vector<std::string> names;
+    for (const auto& forge : forges_)
+        names.push_back(forge ? ReadableName::words(forge->object().name()) : "forge");
+    return names;
 }
 
 // Every change of the balance is heard as it happens: rises are earnings, falls are spending, even when
@@ -70,13 +100,28 @@ void RunObserver::listenToBalance() {
 void RunObserver::balanceChanged(double balance) {
     const double delta = balance - lastCoins_;
     lastCoins_ = balance;
+    const double now = scene_.time();
     if (delta > 0) {
+        if (earned_ == 0) milestones_.reach("first_payment", now);
         earned_ += delta;
-        recentEarnings_.emplace_back(scene_.time(), delta);
+        recentEarnings_.emplace_back(now, delta);
         recentSum_ += delta;
+        stall_.earned(now);
+        if (lines_->paymentPending) events_.push_back({now, "payment", "customer paid", delta});
     } else if (delta < 0) {
         spent_ -= delta;
+        stall_.spent(now);
     }
+    lines_->paymentPending = false;
+}
+
+void RunObserver::counterOpened(const std::string& name) {
+    if (std::find(countersOpened_.begin(), countersOpened_.end(), name) != countersOpened_.end()) return;
+    countersOpened_.push_back(name);
+    const auto n = static_cast<long>(countersOpened_.size());
+    const double now = scene_.time();
+    events_.push_back({now, "counter", "counter " + std::to_string(n) + " opened", 0});
+    milestones_.reach("counter_" + std::to_string(n) + "_open", now);
 }
 
 void RunObserver::afterFrame() {
@@ -86,12 +131,34 @@ void RunObserver::afterFrame() {
         recentSum_ -= recentEarnings_.front().second;
         recentEarnings_.pop_front();
     }
-    while (keepTimeline_ && now + 1e-6 >= nextSample_) {
-        TimelineRow row = current();
-        row.time = nextSample_;
-        timeline_.push_back(row);
+    while (now + 1e-6 >= nextSample_) {
+        sample(nextSample_);
         nextSample_ += 1.0;
     }
+}
+
+void RunObserver::sample(double at) {
+    TimelineRow row = current();
+    row.time = at;
+    noteMilestones(row);
+    stall_.look(scene_, row);
+    ++samples_;
+    if (keepTimeline_) timeline_.push_back(std::move(row));
+}
+
+void RunObserver::noteMilestones(const TimelineRow& row) {
+    // What a continued save already has counts from the start.
+    const double at = samples_ == 0 ? 0.0 : row.time;
+    milestones_.count("clerk", row.clerks, at);
+    milestones_.count("cash_taker", row.cashTakers, at);
+    const auto names = forgeNames();
+    for (size_t i = 0; i < names.size() && i < row.forgeLevels.size(); ++i)
+        milestones_.count(ReadableName::key(names[i]), row.forgeLevels[i], at);
+    for (const std::string& name : unlockables_)
+        if (scene_.store().getInt(name, 0) == 1)
+            milestones_.reach(ReadableName::key(ReadableName::words(name)), at);
+    milestones_.threshold("multiplier", row.multiplier + 1e-6, kMultipliers, row.time);
+    milestones_.threshold("income", row.incomePerMinute, kIncomes, row.time);
 }
 
 TimelineRow RunObserver::current() const {
@@ -101,7 +168,13 @@ TimelineRow RunObserver::current() const {
     row.incomePerMinute = recentSum_;
     row.customersServed = lines_->payments;
     row.clerks = clerks();
+    row.cashTakers = cashTakers();
     row.multiplier = multiplier();
+    row.countersOpen = static_cast<int>(countersOpened_.size());
+    for (const auto& forge : forges_)
+        row.forgeLevels.push_back(forge ? forge->currentLevel : 0);
+    row.earned = earned_;
+    row.spent = spent_;
     return row;
 }
 
@@ -116,17 +189,21 @@ void RunObserver::fill(RunSummary& s) const {
     for (game::Anvil* anvil : scene_.findAll<game::Anvil>())
         if (anvil->_HammerAnim) s.swordsRepaired += anvil->_HammerAnim->triggerCount("exit");
     s.clerks = clerks();
-    s.cashTakers = static_cast<int>(scene_.findAll<game::BankClerk>().size());
+    s.cashTakers = cashTakers();
     s.coinMultiplier = multiplier();
     s.countersOpen = 0;
     for (game::Counter* counter : scene_.findAll<game::Counter>())
         s.countersOpen += counter->isActive ? 1 : 0;
-    for (game::ForgerManager* forger : scene_.findAll<game::ForgerManager>())
+    for (game::ForgerManager* forger : scene_.findAll<game::ForgerManager>()) {
         s.forgerLevels[forger->keyid] = forger->currentLevel;
+        s.forgeLevels[ReadableName::words(forger->object().name())] = forger->currentLevel;
+    }
     // An unlocked area's placeholder is gone; its key tells.
     s.unlocked.clear();
     for (const std::string& name : unlockables_)
         if (scene_.store().getInt(name, 0) == 1) s.unlocked.push_back(name);
+    s.milestones = milestones_.reached();
+    s.stall = stall_.stall();
 }
 
 } // namespace smithyard

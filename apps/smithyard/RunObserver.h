@@ -1,8 +1,13 @@
 #pragma once
 // RunObserver: watches a running shop without touching it: the balance and what was earned and spent, the
-// staff, the multiplier, customers served; samples one timeline row per simulated second when a report
-// asks for the timeline (a long run without one would keep it for nothing).
+// staff, the counters, the forges, the multiplier, customers served; notes the milestones as they are
+// reached, tells payments and counter openings as events, and watches for a stall, looking once a simulated
+// second; keeps that second's timeline row only when a report asks for the timeline (a long run without one
+// would keep it for nothing).
+#include "apps/smithyard/MilestoneLog.h"
 #include "apps/smithyard/RunRecord.h"
+#include "apps/smithyard/StallWatch.h"
+#include "engine/core/Ref.h"
 #include "engine/util/LogSink.h"
 
 #include <deque>
@@ -13,6 +18,8 @@ namespace engine {
 class Scene;
 }
 namespace game {
+class BankClerk;
+class ForgerManager;
 class NPCAIclerk;
 }
 
@@ -24,27 +31,40 @@ public:
     void afterFrame();
     void fill(RunSummary& summary) const; // the game's side of the summary
     const std::vector<TimelineRow>& timeline() const { return timeline_; }
+    const std::vector<RunEvent>& events() const { return events_; }
+    std::vector<std::string> forgeNames() const;
     TimelineRow current() const;
 
 private:
-    class Counter;
+    class Lines;
     double coins() const;
     void listenToBalance();
     void balanceChanged(double balance);
+    void counterOpened(const std::string& name);
+    void sample(double at);
+    void noteMilestones(const TimelineRow& row);
     int clerks() const;
+    int cashTakers() const;
     double multiplier() const;
 
     engine::Scene& scene_;
-    std::shared_ptr<Counter> lines_;
+    std::shared_ptr<Lines> lines_;
     double lastCoins_ = 0;
     bool listening_ = false;
     double earned_ = 0, spent_ = 0;
     std::deque<std::pair<double, double>> recentEarnings_; // (time, amount) of the last minute
     double recentSum_ = 0;
     std::vector<TimelineRow> timeline_;
+    std::vector<RunEvent> events_;
+    MilestoneLog milestones_;
+    StallWatch stall_;
     double nextSample_ = 1.0;
     mutable std::vector<game::NPCAIclerk*> clerkBuffer_; // kept between counts, so counting allocates nothing
+    mutable std::vector<game::BankClerk*> cashTakerBuffer_;
+    long samples_ = 0;
     std::vector<std::string> unlockables_; // names of the unlockable areas, seen before the first frame
+    std::vector<engine::Ref<game::ForgerManager>> forges_;
+    std::vector<std::string> countersOpened_;
     bool keepTimeline_;
 };
 

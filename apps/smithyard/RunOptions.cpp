@@ -22,4 +22,16 @@ std::filesystem::path defaultScenePath() {
 #endif
 }
 
+std::string personaName(PersonaKind kind) {
+    switch (kind) {
+    case PersonaKind::None:
+        return "none";
+    case PersonaKind::Tapper:
+        return "tapper";
+    case PersonaKind::Greedy:
+        break;
+    }
+    return "greedy";
+}
+
 } // namespace smithyard

@@ -23,11 +23,13 @@ struct RunOptions {
     std::optional<std::filesystem::path> logFile;
     bool quiet = false;
     Overrides overrides; // --set, in the order given
+    bool failOnStall = false;
 };
 
 // The default save: $XDG_DATA_HOME/smithyard/save.sqlite, else ~/.local/share/smithyard/save.sqlite.
 std::filesystem::path defaultSavePath();
 // content/shop.json next to the working directory, else beside the source tree the program was built from.
 std::filesystem::path defaultScenePath();
+std::string personaName(PersonaKind kind);
 
 } // namespace smithyard

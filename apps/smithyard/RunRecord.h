@@ -1,7 +1,9 @@
 #pragma once
-// RunRecord: what a run measured: the summary, one timeline row per simulated second, and the purchases.
+// RunRecord: what a run measured: its inputs, the summary with its milestones, one timeline row per
+// simulated second, the purchases and the events.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +16,54 @@ struct TimelineRow {
     int customersServed = 0;
     int clerks = 0;
     double multiplier = 0;
+    int countersOpen = 0;
+    int cashTakers = 0;
+    std::vector<int> forgeLevels; // in the order of RunRecord::forges
+    double earned = 0;            // since the run began
+    double spent = 0;
 };
 
 struct Purchase {
     double time = 0;
-    std::string what;
+    std::string what; // "clerk 2", "casting forge level 3", "expansion 1", "counter upgrade 5"
     double price = 0;
 };
 
+// One line of events.jsonl: a purchase, a crate opened, a counter opened, a customer paid.
+struct RunEvent {
+    double time = 0;
+    std::string kind; // purchase, crate, counter, payment
+    std::string what;
+    double amount = 0; // the price or the amount paid
+};
+
+// The first time something was reached: "clerk_1", "counter_2_open", "casting_forge_3", "multiplier_5",
+// "income_1000" (coins a minute).
+struct Milestone {
+    std::string name;
+    double time = 0;
+};
+
+// Nothing earned for five simulated minutes and nothing affordable.
+struct Stall {
+    double time = 0;       // the last change of the balance: the shop stands still from then on
+    std::string situation; // "no clerk, 10 coins, the cheapest purchase costs 50"
+};
+
+struct RunInputs {
+    std::string persona;
+    uint64_t seed = 0;
+    double minutes = 0;
+    double frameRate = 0;
+    std::vector<std::string> overrides;
+    std::string scene;
+    std::string contentHash;
+    std::string save;
+    bool continued = false; // the save held a game when the run began
+};
+
 struct RunSummary {
+    RunInputs inputs;
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     uint64_t seed = 0;
@@ -37,16 +78,21 @@ struct RunSummary {
     int cashTakers = 0;
     double coinMultiplier = 0;
     int countersOpen = 0;
-    std::map<std::string, int> forgerLevels;
+    std::map<std::string, int> forgerLevels; // by the forge's key
+    std::map<std::string, int> forgeLevels;  // by its readable name: "casting forge"
     std::vector<std::string> unlocked;
+    std::vector<Milestone> milestones; // in the order they were reached
+    std::optional<Stall> stall;
     bool interrupted = false;
     double speedRatio() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
 };
 
 struct RunRecord {
     RunSummary summary;
+    std::vector<std::string> forges; // readable names, the columns of the forge levels
     std::vector<TimelineRow> timeline;
     std::vector<Purchase> purchases;
+    std::vector<RunEvent> events; // in time order
 };
 
 } // namespace smithyard

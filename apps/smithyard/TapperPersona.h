@@ -1,12 +1,10 @@
 #pragma once
 // TapperPersona: opens every crate that appears, by tapping it on the screen.
 #include "apps/smithyard/Persona.h"
-#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
-#include <optional>
-
-namespace engine {
-class SceneObject;
+namespace game {
+class BoxCrate;
 }
 
 namespace smithyard {
@@ -18,12 +16,12 @@ public:
 protected:
     // Taps one crate that is on the screen; true when it did (one press a frame, as a person would).
     bool tapACrate(engine::Scene& scene);
-    // Where a world object shows on the screen, if it is in front of the camera and on the screen.
-    static std::optional<engine::Vec2> screenPointOf(engine::Scene& scene, const engine::SceneObject& object);
-    static void tapAt(engine::Scene& scene, engine::Vec2 point);
+    // A crate tapped on the frame before that did open is told as an event.
+    void noticeOpenedCrate(engine::Scene& scene);
 
 private:
     double nextLook_ = 0;
+    engine::Ref<game::BoxCrate> tapped_;
 };
 
 } // namespace smithyard

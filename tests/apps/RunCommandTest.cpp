@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -161,6 +163,25 @@ TEST_F(RunCommandTest, AnOverrideReachesTheGameAndAMistakenOneIsAUsageErrorBefor
     EXPECT_FALSE(fs::exists(o.save));
 }
 
+TEST_F(RunCommandTest, AShopThatStallsSaysSoAndFailsWhenAsked) {
+    RunOptions o = options(6.0);
+    o.reportDir = dir / "report";
+    o.overrides = {Override::parse("HUD/ShopPanel/Clerk1:Slot.price=100")}; // more than a fresh shop holds
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    ASSERT_TRUE(summary["stall"].is_object()) << summary.dump(2);
+    EXPECT_TRUE(summary["stall"]["message"].get<std::string>().starts_with("stalled at 0:0"))
+        << summary["stall"];
+    EXPECT_NE(summary["stall"]["situation"].get<std::string>().find("no clerk"), std::string::npos);
+    EXPECT_EQ(summary["inputs"]["overrides"], nlohmann::json::array({"HUD/ShopPanel/Clerk1:Slot.price=100"}));
+
+    o.save = dir / "again.sqlite";
+    o.failOnStall = true;
+    o.quiet = false;
+    EXPECT_EQ(run(o), kExitStalled);
+    EXPECT_NE(out.str().find("stalled at"), std::string::npos) << out.str();
+}
+
 TEST_F(RunCommandTest, AnUnreadableSaveIsLeftExactlyAsItWas) {
     RunOptions o = options();
     std::ofstream(o.save, std::ios::binary) << "this is not a save file, but it is somebody's data";
@@ -187,13 +208,57 @@ TEST_F(RunCommandTest, TheSameSeedReplaysTheSameRunAndTheReportHasItsFiles) {
     ASSERT_EQ(run(b), kExitOk) << err.str();
     const std::string timeline = read(dir / "a" / "timeline.csv");
     EXPECT_EQ(timeline, read(dir / "b" / "timeline.csv"));
+    EXPECT_EQ(read(dir / "a" / "events.jsonl"), read(dir / "b" / "events.jsonl"));
+    EXPECT_TRUE(timeline.starts_with(
+        "time,coins,income_per_minute,customers_served,clerks,multiplier,"
+        "counters_open,cash_takers,casting_forge_level,repair_forge_level,earned,spent\n"))
+        << timeline.substr(0, 200);
     EXPECT_EQ(std::count(timeline.begin(), timeline.end(), '\n'), 1 + 180);
     const auto summary = nlohmann::json::parse(read(dir / "a" / "summary.json"));
-    for (const char* key :
-         {"simulated_seconds", "wall_seconds", "speed_ratio", "seed", "coins", "coins_earned", "coins_spent",
-          "customers_served", "potion_customers", "swords_cast", "swords_repaired", "clerks", "cash_takers",
-          "coin_multiplier", "counters_open", "purchases", "forger_levels", "unlocked"})
+    for (const char* key : {"simulated_seconds",
+                            "wall_seconds",
+                            "speed_ratio",
+                            "seed",
+                            "coins",
+                            "coins_earned",
+                            "coins_spent",
+                            "customers_served",
+                            "potion_customers",
+                            "swords_cast",
+                            "swords_repaired",
+                            "clerks",
+                            "cash_takers",
+                            "coin_multiplier",
+                            "counters_open",
+                            "purchases",
+                            "forger_levels",
+                            "unlocked",
+                            "inputs",
+                            "milestones",
+                            "stall"})
         EXPECT_TRUE(summary.contains(key)) << key;
+    EXPECT_EQ(summary["inputs"]["start"], "fresh");
+    EXPECT_EQ(summary["inputs"]["persona"], "greedy");
+    EXPECT_TRUE(summary["inputs"]["content_hash"].get<std::string>().starts_with("fnv1a64:"));
+    EXPECT_TRUE(summary["milestones"].contains("clerk_1"));
+    EXPECT_LT(summary["milestones"]["first_payment"].get<double>(), 180.0);
+    // Figures are rounded for a reader: no float noise such as 1.2000000476837158.
+    const std::string text = read(dir / "a" / "summary.json");
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]\\.[0-9]{4,}"))) << text;
+    // Every event line is JSON with its time, kind and a readable name; a purchase has its price.
+    std::istringstream events(read(dir / "a" / "events.jsonl"));
+    std::set<std::string> kinds;
+    for (std::string line; std::getline(events, line);) {
+        const auto e = nlohmann::json::parse(line);
+        kinds.insert(e["event"].get<std::string>());
+        if (e["event"] == "purchase" && e["what"] == "clerk 1") {
+            EXPECT_EQ(e["price"], 50);
+        }
+        if (e["event"] == "payment") {
+            EXPECT_GT(e["amount"].get<double>(), 0);
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"counter", "crate", "payment", "purchase"}));
     EXPECT_GT(summary["customers_served"].get<int>(), 0);
     EXPECT_NE(read(dir / "a" / "chart.svg").find("<svg"), std::string::npos);
 }
@@ -209,6 +274,7 @@ TEST_F(RunCommandTest, ASecondRunContinuesWhereTheFirstStopped) {
     o.reportDir = dir / "second";
     ASSERT_EQ(run(o), kExitOk) << err.str();
     const auto second = nlohmann::json::parse(read(dir / "second" / "summary.json"));
+    EXPECT_EQ(second["inputs"]["start"], "continued");
     EXPECT_NEAR(second["coins"].get<double>(), first["coins"].get<double>(),
                 first["coins"].get<double>() * 0.2 + 50);
     EXPECT_EQ(second["coin_multiplier"], first["coin_multiplier"]);

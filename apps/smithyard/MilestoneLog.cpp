@@ -1,0 +1,22 @@
+#include "apps/smithyard/MilestoneLog.h"
+
+#include <fmt/format.h>
+
+namespace smithyard {
+
+void MilestoneLog::reach(const std::string& name, double time) {
+    if (names_.insert(name).second) reached_.push_back({name, time});
+}
+
+void MilestoneLog::count(const std::string& name, long count, double time) {
+    for (long n = 1; n <= count; ++n)
+        reach(name + "_" + std::to_string(n), time);
+}
+
+void MilestoneLog::threshold(const std::string& name, double value, const std::vector<double>& thresholds,
+                             double time) {
+    for (double t : thresholds)
+        if (value >= t) reach(fmt::format("{}_{:g}", name, t), time);
+}
+
+} // namespace smithyard
