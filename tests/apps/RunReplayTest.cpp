@@ -59,6 +59,8 @@ TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
     auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
     summary.erase("wall_seconds");
     summary.erase("speed_ratio");
+    summary["inputs"].erase("save"); // where this test happens to put them
+    summary["inputs"].erase("scene");
     EXPECT_EQ(summary, nlohmann::json::parse(read(kept / "greedy-seed-1-20-minutes.json")));
     fs::remove_all(dir);
 }
