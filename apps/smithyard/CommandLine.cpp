@@ -1,5 +1,7 @@
 #include "apps/smithyard/CommandLine.h"
 
+#include "engine/util/DateTime.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -66,6 +68,14 @@ double parseSpeed(const std::string& text) {
     return text == "max" ? 0.0 : std::stod(text);
 }
 
+double parseClock(const std::string& text) {
+    const auto start = engine::DateTime::fromIsoText(text);
+    if (!start)
+        throw CLI::ValidationError("--clock",
+                                   "must be a date and time like " + std::string(RunOptions::kDefaultClock));
+    return start->toEpochSeconds();
+}
+
 PersonaKind personaNamed(const std::string& name) {
     return name == "none" ? PersonaKind::None : name == "tapper" ? PersonaKind::Tapper : PersonaKind::Greedy;
 }
@@ -84,7 +94,7 @@ Overrides parseOverrides(const std::vector<std::string>& texts) {
 
 // What `run` reads, kept as text until the whole line has parsed.
 struct RunText {
-    std::string speed = "max", persona = "greedy", report, log;
+    std::string speed = "max", persona = "greedy", report, log, clock = RunOptions::kDefaultClock;
     std::vector<std::string> sets;
 };
 
@@ -114,10 +124,13 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_flag("--fail-on-stall", o.failOnStall,
                  "exit 8 when the shop stalls (nothing earned for 5 minutes, "
                  "nothing affordable)");
+    run.add_option("--clock", t.clock, "the shop's clock at the start; it runs with the simulated time")
+        ->type_name("YYYY-MM-DDTHH:MM:SS");
 }
 
 void finishRunOptions(RunOptions& o, const RunText& t) {
     o.speed = parseSpeed(t.speed);
+    o.clockStart = parseClock(t.clock);
     o.persona = personaNamed(t.persona);
     o.overrides = parseOverrides(t.sets);
     if (!t.report.empty()) o.reportDir = t.report;

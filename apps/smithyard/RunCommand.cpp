@@ -22,20 +22,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <iostream>
 #include <thread>
 
 namespace smithyard {
 
 namespace {
-
-double localEpochNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<double>(now) + static_cast<double>(local.tm_gmtoff);
-}
 
 RunInputs inputsOf(const RunOptions& o, const std::string& contentHash, bool continued) {
     RunInputs in;
@@ -122,7 +114,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     std::unique_ptr<SpendKillSwitch> killSwitch;
     settings.store = &SpendKillSwitch::wrapIfAsked(store, killSwitch);
     settings.log = &log;
-    settings.startEpochSeconds = localEpochNow();
+    settings.startEpochSeconds = options.clockStart; // simulated: the same seed writes the same log
     try {
         scene = engine::ContentLoader(registry).loadScene(content, settings);
     } catch (const engine::ContentError& e) {

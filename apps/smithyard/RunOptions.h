@@ -22,7 +22,12 @@ struct RunOptions {
     std::optional<std::filesystem::path> reportDir;
     std::optional<std::filesystem::path> logFile;
     bool quiet = false;
-    Overrides overrides; // --set, in the order given
+    // The shop's clock at the start, as local seconds since 1970: the game reads it (plus the simulated time)
+    // where it shows the time of day, so a seed replays to the same log whenever it runs.
+    double clockStart = kDefaultClockStart;
+    static constexpr const char* kDefaultClock = "2026-01-01T09:00:00";
+    static constexpr double kDefaultClockStart = 1767258000.0; // kDefaultClock
+    Overrides overrides;                                       // --set, in the order given
     bool failOnStall = false;
 };
 

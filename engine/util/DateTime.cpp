@@ -91,6 +91,40 @@ std::string DateTime::format(std::string_view pattern) const {
     return out;
 }
 
+namespace {
+std::chrono::year_month_day calendarDate(int y, int m, int d) {
+    return std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+                                       std::chrono::day{static_cast<unsigned>(d)}};
+}
+} // namespace
+
+double DateTime::toEpochSeconds() const {
+    const std::chrono::sys_days date{calendarDate(year, month, day)};
+    return static_cast<double>(date.time_since_epoch().count()) * 86400.0 + hour * 3600.0 + minute * 60.0 +
+           second;
+}
+
+std::optional<DateTime> DateTime::fromIsoText(std::string_view text) {
+    // yyyy-MM-ddTHH:mm:ss: digits everywhere but the five separators.
+    constexpr std::string_view kShape = "0000-00-00T00:00:00";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    const auto number = [&](std::size_t at, std::size_t width) {
+        int v = 0;
+        for (std::size_t i = at; i < at + width; ++i)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const DateTime t{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+    if (t.year < 1 || !calendarDate(t.year, t.month, t.day).ok() || t.hour > 23 || t.minute > 59 ||
+        t.second > 59)
+        return std::nullopt;
+    return t;
+}
+
 DateTime DateTime::fromEpochSeconds(double secondsSinceEpochLocal) {
     if (!(secondsSinceEpochLocal >= kFirstSecond && secondsSinceEpochLocal < kLastSecond + 1.0))
         throw std::invalid_argument(

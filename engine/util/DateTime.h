@@ -10,6 +10,7 @@
 // Month and day names (MMM, ddd and longer) are not supported and are reported as errors, as are an unclosed
 // quote and a trailing backslash.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ struct DateTime {
     // Fractions of a second are dropped towards the past. Throws std::invalid_argument outside the years 1 to
     // 9999.
     static DateTime fromEpochSeconds(double secondsSinceEpochLocal);
+    // The inverse of fromEpochSeconds, for a valid date.
+    double toEpochSeconds() const;
+    // "2026-01-01T09:00:00" exactly (a real date of the years 1 to 9999, a time of day); none otherwise.
+    static std::optional<DateTime> fromIsoText(std::string_view text);
 
     bool operator==(const DateTime&) const = default;
 };

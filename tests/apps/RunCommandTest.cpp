@@ -3,6 +3,7 @@
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/Program.h"
+#include "engine/util/DateTime.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -350,6 +351,41 @@ TEST_F(RunCommandTest, TheLogFileHoldsTheGamesLinesAsWritten) {
     EXPECT_NE(log.find("SpawnCustomer\n"), std::string::npos);
     EXPECT_NE(log.find("<color=green> Reached </color>\n"), std::string::npos);
     EXPECT_NE(log.find("Activate Counter: Counter0\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The shop's clock is simulated: job names ("misc-" and the time) come from --clock plus the game's own
+// time, so a seed writes the same log byte for byte whenever it runs.
+TEST_F(RunCommandTest, TheSameSeedWritesTheSameLogAtAnyTimeOfDay) {
+    const char* args[] = {"smithyard", "run", "--clock", "2026-03-03T14:05:09"};
+    const auto parsed = CommandLine::parse(4, args);
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+    RunOptions a = std::get<RunOptions>(parsed);
+    a.scene = options().scene;
+    a.save = dir / "a.sqlite";
+    a.minutes = 1.5;
+    a.quiet = true;
+    a.logFile = dir / "a.log";
+    RunOptions b = a;
+    b.save = dir / "b.sqlite";
+    b.logFile = dir / "b.log";
+    ASSERT_EQ(run(a), kExitOk) << err.str();
+    sleep(1); // a wall clock would have moved on
+    ASSERT_EQ(run(b), kExitOk) << err.str();
+    const std::string log = read(*a.logFile);
+    EXPECT_EQ(log, read(*b.logFile));
+    EXPECT_NE(log.find("CurrentJobmisc-14:03:"), std::string::npos) << "hour, month, seconds of the clock";
+
+    const char* defaults[] = {"smithyard", "run"};
+    const auto plain = CommandLine::parse(2, defaults);
+    ASSERT_TRUE(std::holds_alternative<RunOptions>(plain));
+    EXPECT_EQ(std::get<RunOptions>(plain).clockStart,
+              engine::DateTime::fromIsoText(RunOptions::kDefaultClock)->toEpochSeconds());
+    const char* bad[] = {"smithyard", "run", "--clock", "yesterday"};
+    EXPECT_TRUE(std::holds_alternative<UsageError>(CommandLine::parse(4, bad)));
 }
 
 } // namespace

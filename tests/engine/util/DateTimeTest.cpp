@@ -66,5 +66,17 @@ TEST(DateTimeTest, FromEpochSecondsRefusesTimesNoCalendarShows) {
         EXPECT_THROW(DateTime::fromEpochSeconds(seconds), std::invalid_argument) << seconds;
 }
 
+TEST(DateTimeTest, IsoTextReadsBackToTheSameSecond) {
+    const auto t = DateTime::fromIsoText("2024-03-03T14:05:09");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(*t, (DateTime{2024, 3, 3, 14, 5, 9}));
+    EXPECT_EQ(t->toEpochSeconds(), 1709474709.0);
+    EXPECT_EQ(DateTime::fromEpochSeconds(DateTime{1, 1, 1, 0, 0, 0}.toEpochSeconds()),
+              (DateTime{1, 1, 1, 0, 0, 0}));
+    for (const char* bad : {"2026-02-29T09:00:00", "2026-01-01 09:00:00", "2026-01-01T24:00:00",
+                            "2026-1-01T09:00:00", "0000-01-01T00:00:00", "2026-01-01T09:00:00Z", ""})
+        EXPECT_FALSE(DateTime::fromIsoText(bad)) << '"' << bad << '"';
+}
+
 } // namespace
 } // namespace engine
