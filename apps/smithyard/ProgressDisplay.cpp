@@ -53,7 +53,9 @@ std::string ProgressDisplay::summaryTable(const RunRecord& r) {
         out += fmt::format("  {:<18} {}\n", name, value);
     };
     const std::string start = s.inputs.continued ? "Continued the save; " : "Fresh shop; ";
-    out += start + (s.interrupted ? "run interrupted, progress saved.\n" : "run finished, progress saved.\n");
+    out += start + (!s.fault.empty() ? "run stopped by a fault, the save as the game last wrote it.\n"
+                    : s.interrupted  ? "run interrupted, progress saved.\n"
+                                     : "run finished, progress saved.\n");
     row("simulated", fmt::format("{} ({:.0f} s)", clock(s.simulatedSeconds), s.simulatedSeconds));
     row("wall", fmt::format("{:.2f} s ({:.0f}x real time)", s.wallSeconds, s.speedRatio()));
     row("coins",

@@ -2,6 +2,7 @@
 
 #include "apps/smithyard/ContentHash.h"
 #include "apps/smithyard/ContentOverrides.h"
+#include "apps/smithyard/FrameFault.h"
 #include "apps/smithyard/Persona.h"
 #include "apps/smithyard/ProgressDisplay.h"
 #include "apps/smithyard/ReportWriter.h"
@@ -135,12 +136,16 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     const auto frames = static_cast<long long>(options.minutes * 60.0 * options.frameRate + 0.5);
     const auto wallStart = Clock::now();
     int stopSignal = 0;
-    for (long long frame = 0; frame < frames; ++frame) {
+    std::optional<FrameFault> fault;
+    for (long long frame = 0; frame < frames && !fault; ++frame) {
         if ((stopSignal = signals.received()) != 0) break;
-        persona->act(*scene);
-        scene->step(dt);
-        store.played(scene->time());
-        observer.afterFrame();
+        fault = FrameFault::during([&] {
+            persona->act(*scene);
+            scene->step(dt);
+            store.played(scene->time());
+            observer.afterFrame();
+        });
+        if (fault) break;
         if (progress.due(scene->time())) progress.show(observer.current(), wallSeconds(wallStart));
         if (options.speed > 0) {
             const auto due = wallStart + std::chrono::duration<double>(scene->time() / options.speed);
@@ -154,7 +159,8 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     record.summary.wallSeconds = wallSeconds(wallStart);
     record.summary.seed = options.seed;
     record.summary.interrupted = stopSignal != 0;
-    observer.fill(record.summary);
+    // After a fault the game may not even answer what it holds: the report keeps what it could read.
+    FrameFault::during([&] { observer.fill(record.summary); });
     record.forges = observer.forgeNames();
     record.timeline = observer.timeline();
     record.purchases = persona->purchases();
@@ -162,11 +168,18 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
 
     int code = stopSignal != 0 ? StopSignals::exitCode(stopSignal) : kExitOk;
     if (code == kExitOk && options.failOnStall && record.summary.stall) code = kExitStalled;
-    try {
-        store.close(); // what the game has not flushed yet (a forger level, a hire count) is kept too
-    } catch (const engine::StoreError& e) {
-        err << "smithyard run: " << e.what() << " (the file holds the last complete save)\n";
-        code = kExitSave; // lost progress matters more than how the run ended
+    if (fault) {
+        // The save stays as the game last wrote it: whatever it left unflushed may be half of a step.
+        err << "smithyard run: the game stopped on a fault: " << fault->message() << "\n";
+        record.summary.fault = fault->message();
+        code = kExitFault;
+    } else {
+        try {
+            store.close(); // what the game has not flushed yet (a forger level, a hire count) is kept too
+        } catch (const engine::StoreError& e) {
+            err << "smithyard run: " << e.what() << " (the file holds the last complete save)\n";
+            code = kExitSave; // lost progress matters more than how the run ended
+        }
     }
     if (report) {
         try {

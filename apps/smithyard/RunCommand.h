@@ -2,7 +2,8 @@
 // RunCommand: `smithyard run`. Loads the shop, opens the save, plays the game headless with a scripted
 // player, shows progress, saves, reports. Exit codes: 0 done, 2 bad arguments (an override that does not
 // fit the shop too), 3 content that does not load, 4 a save that cannot be read, 5 a report directory that
-// cannot be written, 129/130/143 stopped by SIGHUP, Ctrl-C or SIGTERM.
+// cannot be written, 6 a fault of the game during the run, 129/130/143 stopped by SIGHUP, Ctrl-C or SIGTERM.
+#include "apps/smithyard/FrameFault.h"
 #include "apps/smithyard/RunOptions.h"
 
 #include <iosfwd>
@@ -15,6 +16,7 @@ enum ExitCode : int {
     kExitContent = 3,
     kExitSave = 4,
     kExitReport = 5,
+    kExitFault = FrameFault::kExitCode, // 6: a fault of the game ended the run
     kExitStalled = 8,
     kExitHangUp = 129,
     kExitInterrupted = 130,

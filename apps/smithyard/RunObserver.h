@@ -21,7 +21,7 @@ namespace game {
 class BankClerk;
 class ForgerManager;
 class NPCAIclerk;
-}
+} // namespace game
 
 namespace smithyard {
 

@@ -84,6 +84,7 @@ struct RunSummary {
     std::vector<Milestone> milestones; // in the order they were reached
     std::optional<Stall> stall;
     bool interrupted = false;
+    std::string fault; // what ended the run, when a fault of the game did
     double speedRatio() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
 };
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class LoadContext;
 class Node;
 class SceneObject;
 class Scene; // the composed scene of the floor above, defined there; only handed out here
@@ -48,6 +49,9 @@ public:
     virtual void onPointerUp() {}
     virtual void onTriggerEnter(SceneObject& /*other*/) { wantsTriggers_ = false; }
     virtual void onTriggerExit(SceneObject& /*other*/) { wantsTriggers_ = false; }
+    // Called once content has set the fields: refuses, through ctx.fail and naming the place, content that
+    // loads but that no run could use. Nothing to refuse by default.
+    virtual void checkContent(LoadContext& /*ctx*/) const {}
     // False once a default trigger hook has run: physics stops testing boxes nobody listens to.
     bool wantsTriggerEvents() const { return wantsTriggers_; }
 

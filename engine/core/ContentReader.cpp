@@ -118,6 +118,10 @@ public:
             const TypeInfo& info = p.component->typeInfo();
             loadFields(info, info.self(p.component), *p.fields, ctx_, {"type", "enabled"});
         }
+        for (const PendingComponent& p : pending_) {
+            PlaceGuard g(ctx_, p.place);
+            p.component->checkContent(ctx_);
+        }
         for (const auto& [key, read] : sections_)
             if (content.contains(key)) {
                 PlaceGuard g(ctx_, key);

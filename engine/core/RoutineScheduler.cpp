@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentFault.h"
 #include "engine/core/TimeEpsilon.h"
 
 #include <algorithm>
@@ -110,7 +111,9 @@ void RoutineScheduler::resume(uint32_t slot) {
     r.running = false;
     if (h.done()) {
         std::exception_ptr error = h.promise().error;
+        const Component* owner = LifeTable::alive(r.ownerLife) ? r.owner : nullptr;
         finish(slot);
+        if (error && owner) ComponentFault::rethrow(*owner, "a routine", error);
         if (error) std::rethrow_exception(error);
     } else if (r.cancelled || ownerGone(r)) {
         finish(slot);

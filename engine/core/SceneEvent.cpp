@@ -1,6 +1,7 @@
 #include "engine/core/SceneEvent.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentFault.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
@@ -13,7 +14,8 @@ void SceneEvent::invoke() const {
     const auto listeners = listeners_;
     for (const auto& a : actions) {
         if (a.bound && a.targetComponent) {
-            a.bound->call(*a.targetComponent, a.arg);
+            ComponentFault::guard(*a.targetComponent, a.method,
+                                  [&a] { a.bound->call(*a.targetComponent, a.arg); });
         } else if (!a.bound && a.targetObject) {
             callObjectMethod(*a.targetObject, a.method, a.arg);
         }

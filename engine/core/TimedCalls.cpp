@@ -1,6 +1,7 @@
 #include "engine/core/TimedCalls.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentFault.h"
 #include "engine/core/TimeEpsilon.h"
 #include "engine/core/TypeInfo.h"
 
@@ -66,7 +67,7 @@ void TimedCalls::run(double now) {
             next.seq = seq_++;
             push(next);
         }
-        e.method->call(*e.target, Arg{});
+        ComponentFault::guard(*e.target, e.method->name, [&e] { e.method->call(*e.target, Arg{}); });
     }
     for (const Entry& e : deferred_)
         push(e);

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/ComponentFault.h"
 #include "engine/core/Spawner.h"
 #include "engine/core/TimeEpsilon.h"
 
@@ -135,10 +136,10 @@ void World::abandonBatch() {
 
 void World::runCreate(Component& c) {
     c.created_ = true;
-    c.onCreate();
+    ComponentFault::guard(c, "onCreate", [&] { c.onCreate(); });
     if (c.isActiveAndEnabled() && !c.enabledHookOn_) {
         c.enabledHookOn_ = true;
-        c.onEnable();
+        ComponentFault::guard(c, "onEnable", [&] { c.onEnable(); });
     }
     pendingStart_.push_back(&c);
     pendingMayStart_ = true;
@@ -150,11 +151,11 @@ void World::activeChanged(Component& c, bool nowActive) {
     if (nowActive) pendingMayStart_ = true;
     if (nowActive && c.enabled_ && !c.enabledHookOn_) {
         c.enabledHookOn_ = true;
-        c.onEnable();
+        ComponentFault::guard(c, "onEnable", [&] { c.onEnable(); });
     } else if (!nowActive) {
         if (c.enabledHookOn_) {
             c.enabledHookOn_ = false;
-            c.onDisable();
+            ComponentFault::guard(c, "onDisable", [&] { c.onDisable(); });
         }
         routines_.stopAll(c); // a routine ends when its object is deactivated
     }
@@ -193,9 +194,9 @@ void World::destroy(Component& component) {
     if (component.created_) {
         if (component.enabledHookOn_) {
             component.enabledHookOn_ = false;
-            component.onDisable();
+            ComponentFault::guard(component, "onDisable", [&] { component.onDisable(); });
         }
-        component.onDestroy();
+        ComponentFault::guard(component, "onDestroy", [&] { component.onDestroy(); });
     }
     routines_.stopAll(component);
     component.kill();
@@ -214,9 +215,9 @@ void World::kill(SceneObject& object) {
             if (!c->isAlive() || !c->created_) continue;
             if (c->enabledHookOn_) {
                 c->enabledHookOn_ = false;
-                c->onDisable();
+                ComponentFault::guard(*c, "onDisable", [c] { c->onDisable(); });
             }
-            c->onDestroy();
+            ComponentFault::guard(*c, "onDestroy", [c] { c->onDestroy(); });
         }
     }
     for (SceneObject* o : tree) {
@@ -269,7 +270,7 @@ void World::startPending() {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         joinFrameLists(*c);
-        c->onStart();
+        ComponentFault::guard(*c, "onStart", [c] { c->onStart(); });
     }
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->isAlive(); });
 }
@@ -290,7 +291,7 @@ void World::fixedUpdateAll() {
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
         Component* c = fixedUpdaters_[i];
         if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) {
-            c->onFixedUpdate();
+            ComponentFault::guard(*c, "onFixedUpdate", [c] { c->onFixedUpdate(); });
             anyIdle = anyIdle || !c->wantsFixedUpdate_;
         }
     }
@@ -302,7 +303,7 @@ void World::updateAll() {
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         Component* c = updaters_[i];
         if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) {
-            c->onUpdate();
+            ComponentFault::guard(*c, "onUpdate", [c] { c->onUpdate(); });
             anyIdle = anyIdle || !c->wantsUpdate_;
         }
     }

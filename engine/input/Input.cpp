@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/ComponentFault.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -61,15 +62,15 @@ SceneObject* Input::pressTarget(Vec2 screen) const {
     return hits.front();
 }
 
-static void tell(SceneObject& target, void (Component::*hook)()) {
+static void tell(SceneObject& target, void (Component::*hook)(), std::string_view name) {
     for (const auto& c : target.components())
-        if (c->isActiveAndEnabled()) ((*c).*hook)();
+        if (c->isActiveAndEnabled()) ComponentFault::guard(*c, name, [&] { ((*c).*hook)(); });
 }
 
 void Input::handlePress() {
     if (SceneObject* element = pressTarget(pointer_)) {
         pressed_.reset(element);
-        tell(*element, &Component::onPointerDown);
+        tell(*element, &Component::onPointerDown, "onPointerDown");
         return;
     }
     // Not over the interface: a tap on the nearest collider under the pointer.
@@ -77,7 +78,7 @@ void Input::handlePress() {
     if (!camera) return;
     if (SceneObject* hit = physics_.raycast(camera->screenRay(pointer_))) {
         lastTapped_.reset(hit);
-        tell(*hit, &Component::onTap);
+        tell(*hit, &Component::onTap, "onTap");
         for (const auto& [id, listener] : tapListeners_)
             listener(*hit);
     }
@@ -87,11 +88,11 @@ void Input::handleRelease() {
     SceneObject* element = pressed_.get();
     pressed_.reset();
     if (!element) return;
-    tell(*element, &Component::onPointerUp);
+    tell(*element, &Component::onPointerUp, "onPointerUp");
     if (!element->isAlive() || !element->activeInHierarchy()) return;
     Button* button = element->getComponent<Button>();
     if (button && button->isActiveAndEnabled() && button->interactable && pressTarget(pointer_) == element) {
-        button->click();
+        ComponentFault::guard(*button, "a click", [button] { button->click(); });
         for (const auto& [id, listener] : clickListeners_)
             listener(*button);
     }

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/ComponentFault.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -286,9 +287,9 @@ void Physics::notifyChanges() {
         for (const auto& c : receiver.components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (enter)
-                c->onTriggerEnter(other);
+                ComponentFault::guard(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); });
             else
-                c->onTriggerExit(other);
+                ComponentFault::guard(*c, "onTriggerExit", [&] { c->onTriggerExit(other); });
         }
     };
     known_ = contacts_;

@@ -1,5 +1,7 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/ComponentFault.h"
 #include "engine/core/Node.h"
 #include "engine/core/TimeEpsilon.h"
 #include "engine/core/World.h"
@@ -21,6 +23,7 @@ TweenHandle& TweenHandle::onComplete(const Living& owner, std::function<void()> 
         t->completion = std::move(action);
         t->hasOwner = true;
         t->ownerLife = owner.lifeId();
+        t->ownerComponent = dynamic_cast<const Component*>(&owner);
     }
     return *this;
 }
@@ -133,6 +136,7 @@ TweenHandle Tweens::delayedCall(const Living& owner, float delay, std::function<
     t.delay = std::max(0.0f, delay);
     t.hasOwner = true;
     t.ownerLife = owner.lifeId();
+    t.ownerComponent = dynamic_cast<const Component*>(&owner);
     t.completion = std::move(action);
     return h;
 }
@@ -236,8 +240,13 @@ void Tweens::advance(double now) {
         std::function<void()> completion = std::move(t.completion);
         const bool ownerGone = t.hasOwner && !LifeTable::alive(t.ownerLife);
         const bool nodeGone = t.node && !LifeTable::alive(t.nodeLife);
+        const Component* owner = t.hasOwner ? t.ownerComponent : nullptr;
         release(slot);
-        if (completion && !ownerGone && !nodeGone) completion();
+        if (!completion || ownerGone || nodeGone) continue;
+        if (owner)
+            ComponentFault::guard(*owner, "a tween's completion", completion);
+        else
+            completion();
     }
     std::erase_if(order_, [this](const Entry& e) { return !current(e); });
 }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Component;
+
 class Node;
 class World;
 class Tweens;
@@ -72,6 +74,7 @@ private:
         LifeId nodeLife;
         bool hasOwner = false;
         LifeId ownerLife;
+        const Component* ownerComponent = nullptr; // an owner that is a component, named if its action fails
         Vec3 to{0.0f};
         Vec3 fromV{0.0f};
         Quat fromQ = identityRotation();

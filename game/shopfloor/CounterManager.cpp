@@ -1,6 +1,7 @@
 #include "game/shopfloor/CounterManager.h"
 
 #include "engine/assembly/Scene.h"
+#include "engine/core/LoadContext.h"
 #include "engine/util/Log.h"
 #include "engine/util/NumberFormat.h"
 #include "game/cash/BankClerk.h"
@@ -29,6 +30,20 @@ void CounterManager::onCreate() {
         upgradeButton->onClick.addListener([self] {
             if (self) self->UpgradeCashCounter();
         });
+    }
+}
+
+void CounterManager::checkContent(engine::LoadContext& ctx) const {
+    // Every payment reads the table's current row, and every open counter spawns the customer template.
+    if (cashCounterUpgrades.upgradeItems.empty()) {
+        engine::PlaceGuard table(ctx, "cashCounterUpgrades");
+        engine::PlaceGuard rows(ctx, "upgradeItems");
+        ctx.fail(
+            "the counter upgrade table has no rows: its current row is the coin multiplier of every payment");
+    }
+    if (!Client && !counters.empty()) {
+        engine::PlaceGuard client(ctx, "Client");
+        ctx.fail("no customer template is set: no counter could ever bring a customer in");
     }
 }
 

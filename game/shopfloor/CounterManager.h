@@ -65,6 +65,7 @@ public:
 
     void onCreate() override;
     void onTap() override;
+    void checkContent(engine::LoadContext& ctx) const override;
     static void reflect(engine::Reflect<CounterManager>& r);
 
 private:

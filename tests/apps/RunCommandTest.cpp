@@ -3,11 +3,13 @@
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/Program.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/util/DateTime.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -386,6 +388,41 @@ TEST_F(RunCommandTest, TheSameSeedWritesTheSameLogAtAnyTimeOfDay) {
               engine::DateTime::fromIsoText(RunOptions::kDefaultClock)->toEpochSeconds());
     const char* bad[] = {"smithyard", "run", "--clock", "yesterday"};
     EXPECT_TRUE(std::holds_alternative<UsageError>(CommandLine::parse(4, bad)));
+}
+
+} // namespace
+
+namespace {
+
+// A fault of the game ends the run with one message naming the component, its object and the problem;
+// the report so far tells it, and the save holds what the game last wrote: here a clerk template without
+// its navigation agent, which breaks as the first hired clerk takes its first job.
+TEST_F(RunCommandTest, AFaultOfTheGameEndsTheRunWithItsReportAndTheSaveAsLastWritten) {
+    auto shop = nlohmann::json::parse(read(options().scene));
+    auto& parts = shop["templates"]["Clerk"]["components"];
+    parts.erase(
+        std::remove_if(parts.begin(), parts.end(), [](const auto& c) { return c["type"] == "NavAgent"; }),
+        parts.end());
+    RunOptions o = options(2.0);
+    o.scene = dir / "broken.json";
+    std::ofstream(o.scene) << shop.dump();
+    o.reportDir = dir / "report";
+    EXPECT_EQ(run(o), kExitFault);
+    EXPECT_EQ(kExitFault, 6);
+    const std::string message = err.str();
+    EXPECT_NE(message.find("smithyard run: the game stopped on a fault: NPCAIclerk on \"Clerk\""),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("no NavAgent"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+
+    const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    EXPECT_NE(summary["fault"].get<std::string>().find("NPCAIclerk"), std::string::npos);
+    EXPECT_LT(summary["simulated_seconds"].get<double>(), 60.0);
+    // The clerk was paid for and flushed: the save has it, and nothing the game had not flushed.
+    engine::SqliteStore save(o.save);
+    EXPECT_EQ(save.getFloat("cash", -1), 10.0f);
+    EXPECT_EQ(save.getInt("unlockedClerks", 0), 1);
 }
 
 } // namespace

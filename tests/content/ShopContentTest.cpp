@@ -17,6 +17,7 @@
 #include "game/workshop/NPCAIclerk.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -202,6 +203,49 @@ TEST_F(ShopContent, ANumberTheGameCannotUseIsRefusedAtItsPlace) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// Content that loads but that no run could use is refused at load, naming the JSON place.
+TEST_F(ShopContent, ACounterManagerThatCouldNeverWorkIsRefusedAtItsPlace) {
+    const nlohmann::json shop = engine::ContentLoader::readJsonFile(kShop);
+    std::function<nlohmann::json*(nlohmann::json&)> managerIn =
+        [&](nlohmann::json& object) -> nlohmann::json* {
+        // Only keys that are there: indexing a missing one would add it.
+        if (object.contains("components"))
+            for (auto& c : object["components"])
+                if (c["type"] == "CounterManager") return &c;
+        if (object.contains("children"))
+            for (auto& child : object["children"])
+                if (auto* found = managerIn(child)) return found;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* place;
+    };
+    const std::vector<Case> cases = {
+        {"no rows",
+         [](nlohmann::json& m) { m["cashCounterUpgrades"]["upgradeItems"] = nlohmann::json::array(); },
+         ".cashCounterUpgrades.upgradeItems"},
+        {"no customer", [](nlohmann::json& m) { m.erase("Client"); }, ".Client"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json spoilt = shop;
+        nlohmann::json* manager = nullptr;
+        for (auto& object : spoilt["objects"])
+            if (!manager) manager = managerIn(object);
+        ASSERT_TRUE(manager);
+        c.spoil(*manager);
+        try {
+            engine::ContentLoader(registry).loadScene(spoilt, settings);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_TRUE(e.place().starts_with("objects[")) << e.what();
+            EXPECT_TRUE(e.place().ends_with(c.place)) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(engine::ContentLoader(registry).loadScene(shop, settings));
 }
 
 } // namespace
