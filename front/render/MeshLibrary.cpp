@@ -161,8 +161,8 @@ MeshShape forge() {
     return {b.take(), {1.3f, 1.15f}};
 }
 
-// A shelf with two boards, open to -z where the customers stand; its back is low, so what stands on the
-// top board shows from the other side too.
+// A shelf with two boards, open to -z where the customers stand and open on top; its back is low, so
+// what stands on the top board shows from behind and above too.
 MeshShape shelf() {
     MeshBuilder b;
     b.box({0, 0.55f, 0.3f}, {2.1f, 0.55f, 0.05f}, Paint::object());
@@ -170,7 +170,6 @@ MeshShape shelf() {
         b.box({side * 2.1f, 0.95f, 0}, {0.07f, 0.95f, 0.35f}, Paint::shade(0.8f));
     for (float y : {0.6f, 1.15f})
         b.box({0, y - 0.04f, 0}, {2.1f, 0.04f, 0.35f}, Paint::shade(1.15f));
-    b.box({0, 1.86f, 0}, {2.2f, 0.05f, 0.38f}, Paint::shade(0.8f));
     return {b.take(), {2.2f, 0.5f}};
 }
 
@@ -221,10 +220,11 @@ MeshShape door() {
 // A potion: a round bottle in the object's colour with a glass neck and a cork.
 MeshShape bottle() {
     MeshBuilder b;
+    b.place(glm::scale(engine::Mat4(1.0f), Vec3(1.5f))); // a potion must show in a hand and on the shelf
     b.sphere({0, 0.15f, 0}, Vec3(0.15f), 8, 12, Paint::object());
     b.cylinder({0, 0.26f, 0}, 0.05f, 0.04f, 0.12f, 8, own(kGlass));
     b.cylinder({0, 0.38f, 0}, 0.045f, 0.045f, 0.06f, 8, own(kLeather));
-    return {b.take(), {0.16f, 0.16f}};
+    return {b.take(), {0.24f, 0.24f}};
 }
 
 // A bank note, and a bundle of them with a paper band.
