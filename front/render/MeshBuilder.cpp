@@ -58,21 +58,25 @@ void MeshBuilder::box(Vec3 center, Vec3 h, Paint paint) {
 void MeshBuilder::cylinder(Vec3 base, float r0, float r1, float height, int segments, Paint paint) {
     const float slope = (r0 - r1) / height; // a cone's side normal leans up by its slope
     const Vec3 top = base + Vec3(0, height, 0);
-    const uint32_t bottomCenter = vertex(base, Vec3(0, -1, 0), paint);
-    const uint32_t topCenter = vertex(top, Vec3(0, 1, 0), paint);
+    const Vec3 down(0, -1, 0), up(0, 1, 0);
+    // Four rings of vertices shared by neighbouring segments: the side's bottom and top, and the caps' rims.
+    const uint32_t first = static_cast<uint32_t>(mesh_.vertices.size());
     for (int i = 0; i < segments; ++i) {
-        const float a0 = kTau * i / segments, a1 = kTau * (i + 1) / segments;
-        const Vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
-        const uint32_t s0 = vertex(base + d0 * r0, d0 + Vec3(0, slope, 0), paint);
-        const uint32_t s1 = vertex(base + d1 * r0, d1 + Vec3(0, slope, 0), paint);
-        const uint32_t t0 = vertex(top + d0 * r1, d0 + Vec3(0, slope, 0), paint);
-        const uint32_t t1 = vertex(top + d1 * r1, d1 + Vec3(0, slope, 0), paint);
-        triangle(s0, s1, t1);
-        triangle(s0, t1, t0);
-        triangle(bottomCenter, vertex(base + d1 * r0, Vec3(0, -1, 0), paint),
-                 vertex(base + d0 * r0, Vec3(0, -1, 0), paint));
-        triangle(topCenter, vertex(top + d0 * r1, Vec3(0, 1, 0), paint),
-                 vertex(top + d1 * r1, Vec3(0, 1, 0), paint));
+        const float a = kTau * static_cast<float>(i) / static_cast<float>(segments);
+        const Vec3 d(std::cos(a), 0, std::sin(a));
+        vertex(base + d * r0, d + Vec3(0, slope, 0), paint);
+        vertex(top + d * r1, d + Vec3(0, slope, 0), paint);
+        vertex(base + d * r0, down, paint);
+        vertex(top + d * r1, up, paint);
+    }
+    const uint32_t bottomCenter = vertex(base, down, paint);
+    const uint32_t topCenter = vertex(top, up, paint);
+    auto at = [&](int i, uint32_t ring) { return first + static_cast<uint32_t>(i % segments) * 4 + ring; };
+    for (int i = 0; i < segments; ++i) {
+        triangle(at(i, 0), at(i + 1, 0), at(i + 1, 1));
+        triangle(at(i, 0), at(i + 1, 1), at(i, 1));
+        triangle(bottomCenter, at(i + 1, 2), at(i, 2));
+        triangle(topCenter, at(i, 3), at(i + 1, 3));
     }
 }
 
