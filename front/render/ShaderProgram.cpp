@@ -10,19 +10,29 @@ bool isEs() {
     return !epoxy_is_desktop_gl();
 }
 
+using GetStatus = void (*)(GLuint, GLenum, GLint*);
+using GetLog = void (*)(GLuint, GLsizei, GLsizei*, GLchar*);
+using Delete = void (*)(GLuint);
+
+// A shader or program that failed its step is deleted and reported with the driver's own words.
+void refuseIfFailed(GLuint id, GLenum status, GetStatus getStatus, GetLog getLog, Delete remove,
+                    const char* what) {
+    GLint ok = GL_FALSE;
+    getStatus(id, status, &ok);
+    if (ok) return;
+    char log[2048] = {};
+    getLog(id, sizeof log, nullptr, log);
+    remove(id);
+    throw FrontError(std::string(what) + ": " + log);
+}
+
 GLuint compile(GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw FrontError(std::string("a shader does not compile: ") + log);
-    }
+    refuseIfFailed(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+                   "a shader does not compile");
     return shader;
 }
 
@@ -36,21 +46,21 @@ std::string ShaderProgram::header(bool fragment) {
 
 ShaderProgram::ShaderProgram(const char* vertexBody, const char* fragmentBody) {
     const GLuint vs = compile(GL_VERTEX_SHADER, header(false) + vertexBody);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, header(true) + fragmentBody);
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, header(true) + fragmentBody);
+    } catch (const FrontError&) {
+        glDeleteShader(vs);
+        throw;
+    }
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        glDeleteProgram(program_);
-        throw FrontError(std::string("a shader program does not link: ") + log);
-    }
+    refuseIfFailed(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+                   "a shader program does not link");
 }
 
 ShaderProgram::~ShaderProgram() {

@@ -79,6 +79,18 @@ const Vec3 kToLight = glm::normalize(Vec3(-0.45f, 1.0f, 0.55f));
 constexpr float kShadowLift = 0.07f; // above the floor boards and tiles
 constexpr float kShadowStrength = 0.5f;
 
+// The batch name of a particle look ("particle:sparks"), made once per look.
+const std::string& particleMesh(std::string_view look) {
+    static const std::map<std::string, std::string, std::less<>> names = [] {
+        std::map<std::string, std::string, std::less<>> m;
+        for (std::string_view l : ParticleBursts::looks())
+            m.emplace(std::string(l), "particle:" + std::string(l));
+        return m;
+    }();
+    auto it = names.find(look);
+    return it != names.end() ? it->second : names.find("puff")->second;
+}
+
 } // namespace
 
 WorldPass::WorldPass() : program_(kVertexShader, kFragmentShader) {
@@ -119,11 +131,9 @@ void WorldPass::gatherRenderers(const engine::Scene& scene) {
         const engine::Node& node = r->node();
         const Motion motion = motions_.motionOf(node);
         const Mat4 model = node.localToWorld() * motion.offset * glm::scale(Mat4(1.0f), r->scale);
-        const MaterialLook look = MaterialLook::of(r->material);
-        Vec4 colour = r->color;
-        if (look.colour) colour = Vec4(*look.colour, colour.a);
-        const Stage stage = colour.a < 0.99f ? Stage::SeeThrough : Stage::Opaque;
+        const Stage stage = r->color.a < 0.99f ? Stage::SeeThrough : Stage::Opaque;
         Batch& b = batch(stage, r->mesh, r->material, Kind::Lit);
+        const Vec4 colour = b.look.colour ? Vec4(*b.look.colour, r->color.a) : r->color;
         b.instances.push_back({model, colour, motion.partMotion});
         if (b.shape->shadow.x > 0.0f) addShadow(model, b.shape->shadow);
     }
@@ -152,7 +162,7 @@ void WorldPass::gatherParticles(const engine::Scene& scene) {
         const Mat4 model = glm::scale(
             glm::rotate(glm::translate(Mat4(1.0f), p.position), glm::radians(p.spin), Vec3(0.3f, 1, 0.2f)),
             Vec3(p.size));
-        batch(Stage::SeeThrough, "particle:" + std::string(p.look), "", Kind::Glow)
+        batch(Stage::SeeThrough, particleMesh(p.look), "", Kind::Glow)
             .instances.push_back({model, p.colour, Vec4(0)});
     }
 }
