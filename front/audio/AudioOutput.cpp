@@ -1,11 +1,42 @@
 #include "front/audio/AudioOutput.h"
 
+#include <fcntl.h>
+#include <optional>
 #include <ostream>
+#include <unistd.h>
 
 namespace front {
 
+namespace {
+
+// The sound libraries under SDL (ALSA above all) write their own complaints straight to the process's
+// stderr when there is no sound card; the one warning below says what matters, so they are kept quiet
+// while the device is looked for.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+} // namespace
+
 AudioOutput::AudioOutput(std::ostream& warnings) {
+    std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         warnings << "no sound: the audio system does not start (" << SDL_GetError()
                  << "); playing silently\n";
         return;
@@ -21,6 +52,7 @@ AudioOutput::AudioOutput(std::ostream& warnings) {
     SDL_AudioSpec got{};
     // No changes allowed: SDL converts to whatever the device really takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    quiet.reset();
     if (device_ == 0) {
         warnings << "no sound: the audio device does not open (" << SDL_GetError() << "); playing silently\n";
         return;
