@@ -9,10 +9,14 @@ RUN_ARGS   ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
+# The build's own makes run in other directories; saying so on every line only hides what matters.
+MAKEFLAGS += --no-print-directory
+
 PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtweeny-dev \
             librecast-dev libsqlite3-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev \
             libbenchmark-dev sqlite3 libsdl2-dev libepoxy-dev libimgui-dev libstb-dev \
-            fonts-dejavu-core xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev
+            fonts-dejavu-core xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev \
+            clang-format git
 
 .PHONY: all deps configure build test run bench fuzz format clean
 
@@ -61,7 +65,7 @@ fuzz: deps
 	@$(FUZZ_BUILD)/fuzz_save -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/save fuzz/seeds/save
 
-format:
+format: deps
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
