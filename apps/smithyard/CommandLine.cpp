@@ -6,9 +6,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace smithyard {
 
@@ -137,6 +139,86 @@ void finishRunOptions(RunOptions& o, const RunText& t) {
     if (!t.log.empty()) o.logFile = t.log;
 }
 
+// "1..100" or "7"
+std::pair<uint64_t, uint64_t> parseSeeds(const std::string& text) {
+    unsigned long long first = 0, last = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%llu..%llu%c", &first, &last, &rest) == 2 && first <= last)
+        return {first, last};
+    if (std::sscanf(text.c_str(), "%llu%c", &first, &rest) == 1) return {first, first};
+    throw CLI::ValidationError("--seeds", "must be FIRST..LAST (e.g. 1..20) or one seed");
+}
+
+std::pair<int, int> parseShard(const std::string& text) {
+    int k = 0, n = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d/%d%c", &k, &n, &rest) != 2 || n < 1 || k < 1 || k > n)
+        throw CLI::ValidationError("--shard", "must be K/N with 1 <= K <= N (e.g. 2/4)");
+    return {k, n};
+}
+
+bool fileNameSafe(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+    return true;
+}
+
+struct SweepText {
+    std::string persona = "greedy", seeds = "1..20", shard = "1/1", out;
+    std::vector<std::string> sets, variants;
+};
+
+void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
+    sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
+    sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
+    sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(CLI::PositiveNumber);
+    sweep.add_option("--persona", t.persona, "none, tapper or greedy")
+        ->check(CLI::IsMember({"none", "tapper", "greedy"}))
+        ->type_name("NAME");
+    sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->type_name("HZ");
+    sweep.add_option("--jobs", o.jobs, "runs at once (0: one per core)")->check(CLI::NonNegativeNumber);
+    sweep.add_option("--variant", t.variants, "starts a variant; the --set options after it are its own")
+        ->type_name("NAME")
+        ->always_capture_default(false)
+        ->default_str("");
+    sweep
+        .add_option("--set", t.sets,
+                    "OBJECT_PATH:Component.field=VALUE, for every variant before any --variant")
+        ->type_name("OVERRIDE")
+        ->always_capture_default(false)
+        ->default_str("");
+    sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
+    sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
+    sweep.add_flag("--quiet", o.quiet, "no progress bar");
+}
+
+// --set before the first --variant is for every variant; after one, for that variant.
+void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText& t) {
+    if (t.out.empty()) throw CLI::RequiredError("--out");
+    o.out = t.out;
+    o.persona = personaNamed(t.persona);
+    std::tie(o.firstSeed, o.lastSeed) = parseSeeds(t.seeds);
+    std::tie(o.shard, o.shards) = parseShard(t.shard);
+    size_t variant = 0, set = 0;
+    for (const CLI::Option* opt : sweep.parse_order()) {
+        if (opt->get_name() == "--variant") {
+            const std::string& name = t.variants.at(variant++);
+            if (!fileNameSafe(name))
+                throw CLI::ValidationError("--variant", "\"" + name + "\" must be letters, digits, - _ or .");
+            for (const Variant& v : o.variants)
+                if (v.name == name)
+                    throw CLI::ValidationError("--variant", "\"" + name + "\" is given twice");
+            o.variants.push_back({name, {}});
+        } else if (opt->get_name() == "--set") {
+            Overrides one = parseOverrides({t.sets.at(set++)});
+            (o.variants.empty() ? o.overrides : o.variants.back().overrides).push_back(one.front());
+        }
+    }
+}
+
 } // namespace
 
 std::string CommandLine::version() {
@@ -160,6 +242,19 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     RunText runText;
     CLI::App* run = app.add_subcommand("run", "play the shop headless with a scripted player");
     addRunOptions(*run, runOptions, runText);
+
+    SweepOptions sweepOptions;
+    sweepOptions.scene = defaultScenePath();
+    SweepText sweepText;
+    CLI::App* sweep =
+        app.add_subcommand("sweep", "play many seeds and variants, one run per core, and compare them");
+    addSweepOptions(*sweep, sweepOptions, sweepText);
+    SweepMergeOptions mergeOptions;
+    std::string mergeOut;
+    CLI::App* merge = sweep->add_subcommand("merge", "combine the folders of a sharded sweep into one");
+    merge->add_option("--out", mergeOut, "the merged sweep's folder")->type_name("DIR")->required();
+    merge->add_option("shards", mergeOptions.shardDirs, "the shards' folders")->type_name("DIR")->required();
+    merge->add_flag("--quiet", mergeOptions.quiet, "print nothing but errors");
 
     std::string helpTopic;
     CLI::App* help = app.add_subcommand("help", "show the commands, or one command's options");
@@ -187,8 +282,19 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
                 throw CLI::ValidationError("help", "no command \"" + helpTopic + "\"");
             return helpOf(helpTopic);
         }
+        if (merge->parsed()) {
+            mergeOptions.out = mergeOut;
+            return mergeOptions;
+        }
+        if (sweep->parsed()) {
+            finishSweepOptions(*sweep, sweepOptions, sweepText);
+            return sweepOptions;
+        }
         finishRunOptions(runOptions, runText);
     } catch (const CLI::CallForHelp&) {
+        if (merge->parsed())
+            return merge->get_formatter()->make_help(merge, "smithyard sweep merge",
+                                                     CLI::AppFormatMode::Normal);
         CLI::App* sub = parsedCommand();
         return sub ? helpOf(sub->get_name()) : mainHelp();
     } catch (const CLI::CallForVersion&) {

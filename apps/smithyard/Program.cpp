@@ -3,6 +3,7 @@
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/StopSignals.h"
+#include "apps/smithyard/SweepCommand.h"
 
 #include <iostream>
 
@@ -20,6 +21,10 @@ int Program::main(int argc, const char* const* argv) {
         std::cout << *text;
         return kExitOk;
     }
+    if (auto* sweep = std::get_if<SweepOptions>(&parsed))
+        return SweepCommand::run(*sweep, std::cout, std::cerr);
+    if (auto* merge = std::get_if<SweepMergeOptions>(&parsed))
+        return SweepCommand::merge(*merge, std::cout, std::cerr);
     return RunCommand::run(std::get<RunOptions>(parsed), std::cout, std::cerr);
 }
 

@@ -5,7 +5,8 @@
 namespace smithyard {
 
 namespace {
-constexpr double kWidth = 900, kHeight = 440, kLeft = 80, kRight = 80, kTop = 56, kBottom = 52;
+constexpr double kWidth = SvgPlot::kWidth, kHeight = SvgPlot::kHeight, kLeft = 80, kRight = 80, kTop = 56,
+                 kBottom = 52;
 constexpr double kPlotW = kWidth - kLeft - kRight, kPlotH = kHeight - kTop - kBottom;
 const char* const kLeftColour = "#c77c0e";
 const char* const kRightColour = "#2a6fb0";
@@ -65,13 +66,15 @@ void SvgPlot::mark(double seconds, const std::string& label, const std::string& 
                           at + 3, kTop + 4, escaped(label));
 }
 
-std::string SvgPlot::svg() const {
-    std::string out = fmt::format(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
-        "font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" "
-        "fill=\"white\"/>\n"
-        "<text x=\"{2}\" y=\"22\" font-size=\"15\">{3}</text>\n",
-        kWidth, kHeight, kLeft, escaped(title_));
+std::string SvgPlot::svg(double offsetY) const {
+    const std::string where =
+        offsetY < 0 ? "xmlns=\"http://www.w3.org/2000/svg\"" : fmt::format("y=\"{}\"", offsetY);
+    std::string out =
+        fmt::format("<svg {4} width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
+                    "font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" "
+                    "fill=\"white\"/>\n"
+                    "<text x=\"{2}\" y=\"22\" font-size=\"15\">{3}</text>\n",
+                    kWidth, kHeight, kLeft, escaped(title_), where);
     double legendX = kLeft;
     for (const auto& [text, colour] : legend_) {
         out += fmt::format(

@@ -22,7 +22,9 @@ public:
     // The area between two lines (p10 and p90), lightly filled.
     void band(Side side, const Points& low, const Points& high, const std::string& colour);
     void mark(double seconds, const std::string& label, const std::string& hover);
-    std::string svg() const;
+    // A whole document, or (at a height offset) a panel to stack inside another.
+    std::string svg(double offsetY = -1) const;
+    static constexpr double kWidth = 900, kHeight = 440;
 
 private:
     double x(double seconds) const;

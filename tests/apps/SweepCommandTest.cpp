@@ -1,0 +1,120 @@
+// The sweep: runs of the real program, one process each; shards merged give the files of one sweep byte for
+// byte; a mistaken override stops it before any run; percentiles keep the runs that never got there.
+#include "apps/smithyard/SweepCommand.h"
+
+#include "apps/smithyard/ComparisonTable.h"
+#include "apps/smithyard/Percentiles.h"
+#include "apps/smithyard/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace smithyard;
+
+namespace {
+
+class SweepCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("smithyard-sweep-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    SweepOptions options(const std::string& name) const {
+        SweepOptions o;
+        o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
+        o.program = SMITHYARD_PROGRAM;
+        o.minutes = 1.5;
+        o.firstSeed = 1;
+        o.lastSeed = 3;
+        o.jobs = 4;
+        o.quiet = true;
+        o.variants = {{"base", {}}, {"rich", {Override::parse("Managers/Bank:BankManager.initialCoin=400")}}};
+        o.out = dir / name;
+        return o;
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(SweepCommandTest, FourShardsMergedEqualOneSweepByteForByte) {
+    ASSERT_EQ(SweepCommand::run(options("whole"), out, err), kExitOk) << err.str();
+    const std::string table = out.str();
+    SweepMergeOptions merge;
+    for (int k = 1; k <= 4; ++k) {
+        SweepOptions shard = options("shard-" + std::to_string(k));
+        shard.shard = k;
+        shard.shards = 4;
+        ASSERT_EQ(SweepCommand::run(shard, out, err), kExitOk) << err.str();
+        merge.shardDirs.push_back(shard.out);
+    }
+    merge.out = dir / "merged";
+    out.str("");
+    ASSERT_EQ(SweepCommand::merge(merge, out, err), kExitOk) << err.str();
+    for (const char* file : {"sweep.csv", "percentiles.csv", "bands.svg", "sweep.json"})
+        EXPECT_EQ(read(dir / "whole" / file), read(dir / "merged" / file)) << file;
+    EXPECT_EQ(out.str(), table);
+
+    const std::string csv = read(dir / "whole" / "sweep.csv");
+    EXPECT_TRUE(csv.starts_with("variant,seed,coins,")) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 6);
+    EXPECT_NE(read(dir / "whole" / "percentiles.csv").find("rich,coins at minute 1,"), std::string::npos);
+    EXPECT_NE(table.find("rich - base"), std::string::npos) << table;
+
+    merge.shardDirs.pop_back(); // one shard short
+    merge.out = dir / "short";
+    EXPECT_EQ(SweepCommand::merge(merge, out, err), kExitUsage);
+    EXPECT_NE(err.str().find("the shards hold"), std::string::npos) << err.str();
+}
+
+TEST_F(SweepCommandTest, AMistakenOverrideStopsTheSweepBeforeAnyRun) {
+    SweepOptions o = options("bad");
+    o.variants[1].overrides = {Override::parse("Managers/Bank:BankManager.initialCoins=400")};
+    EXPECT_EQ(SweepCommand::run(o, out, err), kExitUsage);
+    EXPECT_NE(err.str().find("variant rich: "), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(o.out / "runs"));
+}
+
+TEST(PercentilesTest, RunsThatNeverGotThereCountAsLaterThanAny) {
+    const double never = Percentiles::kNever;
+    const struct {
+        std::vector<double> values;
+        double p10, median, p90;
+        int reached;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 2, 6, 10, 11},
+        {{10, 20}, 11, 15, 19, 2},
+        {{5, never, 1, never, 3}, 1.8, 5, never, 3},
+        {{never, never}, never, never, never, 0},
+    };
+    for (const auto& c : cases) {
+        const Spread s = Percentiles::of(c.values);
+        const auto same = [](double a, double b) {
+            return (std::isinf(a) && std::isinf(b)) || std::fabs(a - b) < 1e-9;
+        };
+        EXPECT_TRUE(same(s.p10, c.p10)) << s.p10;
+        EXPECT_TRUE(same(s.median, c.median)) << s.median;
+        EXPECT_TRUE(same(s.p90, c.p90)) << s.p90;
+        EXPECT_EQ(s.reached, c.reached);
+    }
+    // A difference is clear when it is larger than half the wider seed-to-seed range.
+    EXPECT_TRUE(ComparisonTable::clearDifference({90, 100, 110, 5, 5}, {100, 115, 120, 5, 5}));
+    EXPECT_FALSE(ComparisonTable::clearDifference({90, 100, 110, 5, 5}, {100, 105, 120, 5, 5}));
+    EXPECT_TRUE(ComparisonTable::clearDifference({90, 100, 110, 5, 5}, {never, never, never, 0, 5}));
+}
+
+} // namespace
