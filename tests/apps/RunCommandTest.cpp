@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <csignal>
@@ -286,6 +287,44 @@ TEST_F(RunCommandTest, ASecondRunContinuesWhereTheFirstStopped) {
     EXPECT_EQ(second["counters_open"], first["counters_open"]);
     EXPECT_EQ(second["clerks"], first["clerks"]); // hired staff come back at the start
     EXPECT_EQ(second["cash_takers"], first["cash_takers"]);
+}
+
+// Another program takes the save's write lock mid-run and keeps it: the game plays on, warns once, and
+// ends with exit 4 naming the file and the cause; the file still opens, holding the last complete save.
+TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExit4) {
+    RunOptions o = options(1.0);
+    o.speed = 60; // a second of real time
+    const fs::path errors = dir / "errors.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream sink;
+        int code = 0;
+        {
+            std::ofstream err(errors);
+            code = RunCommand::run(o, sink, err);
+        }
+        _exit(code);
+    }
+    usleep(300 * 1000);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(o.save.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int status = 0;
+    waitpid(child, &status, 0);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitSave);
+    const std::string said = read(errors);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the warning, then the end
+    EXPECT_NE(
+        said.find("warning: save file \"" + o.save.string() + "\" could not be saved: database is locked"),
+        std::string::npos)
+        << said;
+    EXPECT_NE(said.find("(the file holds the last complete save)"), std::string::npos) << said;
+    o.minutes = 0.01;
+    EXPECT_EQ(run(o), kExitOk) << err.str();
 }
 
 TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
