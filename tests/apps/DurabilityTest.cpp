@@ -138,8 +138,10 @@ TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) 
     double mostBehind = 0;
     PriceList::Progress last;
     for (int trial = 0; trial < trials; ++trial) {
-        ASSERT_TRUE(killedAfter(save, std::chrono::milliseconds(waitMs(random)), trial + 1))
-            << "trial " << trial;
+        // The first run plays long enough to buy something, however slow the build.
+        const auto wait = std::chrono::milliseconds(trial == 0 ? 1500 : waitMs(random));
+        ASSERT_TRUE(killedAfter(save, wait, trial + 1)) << "trial " << trial;
+        if (!fs::exists(save)) continue; // killed before it made the save: nothing to lose yet
         // As a backup that copies only the file would find it: what it lacks of the save, log and all.
         const fs::path alone = dir / "alone.sqlite";
         fs::copy_file(save, alone, fs::copy_options::overwrite_existing);
