@@ -96,7 +96,7 @@ Overrides parseOverrides(const std::vector<std::string>& texts) {
 
 // What `run` reads, kept as text until the whole line has parsed.
 struct RunText {
-    std::string speed = "max", persona = "greedy", report, log, clock = RunOptions::kDefaultClock;
+    std::string speed = "max", persona = "greedy", report, log, buy, clock = RunOptions::kDefaultClock;
     std::vector<std::string> sets;
 };
 
@@ -123,6 +123,9 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
         ->type_name("DIR");
     run.add_option("--log", t.log, "write the game's diagnostic lines to this file")->type_name("FILE");
     run.add_flag("--quiet", o.quiet, "show only the summary");
+    run.add_option("--buy", t.buy,
+                   "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
+        ->type_name("OFFER");
     run.add_flag("--fail-on-stall", o.failOnStall,
                  "exit 8 when the shop stalls (nothing earned for 5 minutes, "
                  "nothing affordable)");
@@ -137,6 +140,7 @@ void finishRunOptions(RunOptions& o, const RunText& t) {
     o.overrides = parseOverrides(t.sets);
     if (!t.report.empty()) o.reportDir = t.report;
     if (!t.log.empty()) o.logFile = t.log;
+    if (!t.buy.empty()) o.buy = t.buy;
 }
 
 // "1..100" or "7"
@@ -256,6 +260,29 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     merge->add_option("shards", mergeOptions.shardDirs, "the shards' folders")->type_name("DIR")->required();
     merge->add_flag("--quiet", mergeOptions.quiet, "print nothing but errors");
 
+    PaybackOptions paybackOptions;
+    paybackOptions.scene = defaultScenePath();
+    std::vector<std::string> paybackSets;
+    CLI::App* payback = app.add_subcommand(
+        "payback", "from a copy of a save: what each affordable purchase earns, sorted by payback");
+    payback->add_option("--save", paybackOptions.save, "the save to start from (only copies are played)")
+        ->type_name("FILE")
+        ->required();
+    payback->add_option("--scene", paybackOptions.scene, "the shop to play (JSON)")->type_name("FILE");
+    payback->add_option("--minutes", paybackOptions.minutes, "simulated minutes to play on")
+        ->check(CLI::PositiveNumber);
+    payback->add_option("--seeds", paybackOptions.seeds, "seeds 1..N, the same for every purchase")
+        ->check(CLI::Range(1, 1000));
+    payback->add_option("--frame-rate", paybackOptions.frameRate, "simulated frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->type_name("HZ");
+    payback->add_option("--set", paybackSets, "OBJECT_PATH:Component.field=VALUE, repeatable")
+        ->type_name("OVERRIDE")
+        ->always_capture_default(false)
+        ->default_str("");
+    payback->add_option("--jobs", paybackOptions.jobs, "runs at once (0: one per core)")
+        ->check(CLI::NonNegativeNumber);
+
     std::string helpTopic;
     CLI::App* help = app.add_subcommand("help", "show the commands, or one command's options");
     help->add_option("command", helpTopic, "a command");
@@ -281,6 +308,10 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
             if (!helpTopic.empty() && helpOf(helpTopic) == mainHelp())
                 throw CLI::ValidationError("help", "no command \"" + helpTopic + "\"");
             return helpOf(helpTopic);
+        }
+        if (payback->parsed()) {
+            paybackOptions.overrides = parseOverrides(paybackSets);
+            return paybackOptions;
         }
         if (merge->parsed()) {
             mergeOptions.out = mergeOut;

@@ -1,6 +1,7 @@
 #pragma once
 // CommandLine: parses `smithyard COMMAND ...` into the options of that command, or says what is wrong (with
 // the usage). `smithyard help [COMMAND]`, `--help` and `--version` give a text to print.
+#include "apps/smithyard/PaybackOptions.h"
 #include "apps/smithyard/RunOptions.h"
 #include "apps/smithyard/SweepOptions.h"
 
@@ -13,7 +14,7 @@ struct UsageError {
     std::string message; // what was wrong, then the usage
 };
 
-using ParsedCommand = std::variant<RunOptions, SweepOptions, SweepMergeOptions, UsageError,
+using ParsedCommand = std::variant<RunOptions, SweepOptions, SweepMergeOptions, PaybackOptions, UsageError,
                                    std::string /*help or version text*/>;
 
 class CommandLine {

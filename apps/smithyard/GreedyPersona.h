@@ -13,6 +13,7 @@ namespace smithyard {
 
 class GreedyPersona : public TapperPersona {
 public:
+    explicit GreedyPersona(double firstShopping = 3.0) : nextShopping_(firstShopping) {}
     void act(engine::Scene& scene) override;
 
 protected:
@@ -26,7 +27,7 @@ protected:
 private:
     std::deque<ShopOffers::Step> steps_;
     std::map<std::string, double> failedUntil_; // an offer that did not go through is left alone a while
-    double nextShopping_ = 3.0;
+    double nextShopping_;
 };
 
 } // namespace smithyard

@@ -1,6 +1,7 @@
 #include "apps/smithyard/Program.h"
 
 #include "apps/smithyard/CommandLine.h"
+#include "apps/smithyard/PaybackCommand.h"
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/StopSignals.h"
 #include "apps/smithyard/SweepCommand.h"
@@ -25,6 +26,8 @@ int Program::main(int argc, const char* const* argv) {
         return SweepCommand::run(*sweep, std::cout, std::cerr);
     if (auto* merge = std::get_if<SweepMergeOptions>(&parsed))
         return SweepCommand::merge(*merge, std::cout, std::cerr);
+    if (auto* payback = std::get_if<PaybackOptions>(&parsed))
+        return PaybackCommand::run(*payback, std::cout, std::cerr);
     return RunCommand::run(std::get<RunOptions>(parsed), std::cout, std::cerr);
 }
 

@@ -3,6 +3,7 @@
 #include "apps/smithyard/ContentHash.h"
 #include "apps/smithyard/ContentOverrides.h"
 #include "apps/smithyard/FrameFault.h"
+#include "apps/smithyard/OnePurchasePersona.h"
 #include "apps/smithyard/Persona.h"
 #include "apps/smithyard/ProgressDisplay.h"
 #include "apps/smithyard/ReportWriter.h"
@@ -32,7 +33,7 @@ namespace {
 
 RunInputs inputsOf(const RunOptions& o, const std::string& contentHash, bool continued) {
     RunInputs in;
-    in.persona = personaName(o.persona);
+    in.persona = o.buy ? "one purchase: " + *o.buy : personaName(o.persona);
     in.seed = o.seed;
     in.minutes = o.minutes;
     in.frameRate = o.frameRate;
@@ -129,7 +130,9 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     }
 
     RunObserver observer(*scene, report.has_value());
-    std::unique_ptr<Persona> persona = Persona::make(options.persona);
+    std::unique_ptr<Persona> persona =
+        options.buy ? std::unique_ptr<Persona>(std::make_unique<OnePurchasePersona>(*options.buy))
+                    : Persona::make(options.persona);
     ProgressDisplay progress(out, options.quiet, options.minutes * 60.0);
 
     const float dt = static_cast<float>(1.0 / options.frameRate);

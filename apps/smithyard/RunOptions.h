@@ -29,6 +29,7 @@ struct RunOptions {
     static constexpr double kDefaultClockStart = 1767258000.0; // kDefaultClock
     Overrides overrides;                                       // --set, in the order given
     bool failOnStall = false;
+    std::optional<std::string> buy; // what-if play: buy this offer at once, then only open crates
 };
 
 // The default save: $XDG_DATA_HOME/smithyard/save.sqlite, else ~/.local/share/smithyard/save.sqlite.
