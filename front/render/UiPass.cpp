@@ -51,6 +51,12 @@ const engine::SceneObject* heldButton(const engine::Scene& scene) {
     return nullptr;
 }
 
+bool hasImageBelow(const engine::SceneObject& o) {
+    for (const engine::Node* child : o.node().children())
+        if (child->object().getComponent<engine::Image>() || hasImageBelow(child->object())) return true;
+    return false;
+}
+
 } // namespace
 
 Vec2 UiPass::toDrawable(Vec2 logical) const {
@@ -110,9 +116,18 @@ void UiPass::drawElement(const Element& e, ImDrawList& list) const {
     const float rounding =
         badge ? extent.x * 0.5f : std::min(std::min(extent.x, extent.y) * 0.2f, kMaxRounding * pixelScale_);
 
-    if (e.object->getComponent<engine::Slider>()) {
+    if (const auto* slider = e.object->getComponent<engine::Slider>()) {
         const Vec2 pad(3.0f * pixelScale_);
         list.AddRectFilled(im(min - pad), im(max + pad), packed(Vec4(0.08f, 0.06f, 0.05f, 0.8f)), rounding);
+        // A slider without a fill image of its own shows its value in the usual green.
+        if (!hasImageBelow(*e.object)) {
+            const float range = slider->maxValue - slider->minValue;
+            const float share =
+                range > 0.0f ? std::clamp((slider->value - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+            if (share > 0.0f)
+                list.AddRectFilled(im(min), im(Vec2(min.x + (max.x - min.x) * share, max.y)),
+                                   packed(Vec4(0.3f, 0.8f, 0.3f, 1.0f)), rounding);
+        }
     }
     if (const auto* image = e.object->getComponent<engine::Image>(); image && image->enabled()) {
         Vec4 colour = image->color;

@@ -28,7 +28,7 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColour;
 layout(location = 9) in vec4 iPartMotion;
 uniform mat4 uViewProjection;
-uniform int uKind; // 0 lit, 1 shadow, 2 glow
+uniform mediump int uKind; // 0 lit, 1 shadow, 2 glow (one precision in both stages, as ES asks)
 uniform vec3 uEye;
 uniform vec3 uToLight;
 uniform vec3 uMaterial; // specular, shininess, glow
@@ -64,7 +64,7 @@ void main() {
 const char* kFragmentShader = R"(
 in vec4 vColour;
 in vec2 vLocal;
-uniform int uKind;
+uniform mediump int uKind;
 out vec4 fragColour;
 void main() {
     if (uKind == 1) {

@@ -4,6 +4,7 @@
 #include "engine/assembly/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "front/render/FontLocator.h"
@@ -127,6 +128,22 @@ TEST_F(UiPassTest, AFillImageShowsItsShareFromTheLeft) {
         scene.destroy(bar);
         scene.step(0.0f);
     }
+}
+
+TEST_F(UiPassTest, ASliderWithoutAFillImageShowsItsValue) {
+    engine::SceneObject& root = canvas(0);
+    engine::SceneObject& bar = scene.createObject("Slider", &root.node());
+    auto& rect = bar.addComponent<engine::UiRect>();
+    rect.position = {540, 960};
+    rect.size = {400, 40};
+    auto& slider = bar.addComponent<engine::Slider>();
+    slider.minValue = 10;
+    slider.maxValue = 20;
+    slider.value = 17.5f;
+    const auto fill = extentOf(draw(1080, 1920), Vec4(0.3f, 0.8f, 0.3f, 1.0f));
+    ASSERT_TRUE(fill);
+    EXPECT_NEAR(fill->min.x, 340, 1.0f);
+    EXPECT_NEAR(fill->max.x, 340 + 400 * 0.75f, 1.0f);
 }
 
 TEST_F(UiPassTest, AHigherCanvasIsDrawnOverALowerOneAndHiddenElementsNotAtAll) {
