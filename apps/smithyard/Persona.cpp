@@ -17,6 +17,7 @@ std::unique_ptr<Persona> Persona::make(PersonaKind kind) {
     case PersonaKind::Tapper:
         return std::make_unique<TapperPersona>();
     case PersonaKind::Greedy:
+    case PersonaKind::Payback: // needs the run's options; RunCommand makes it
         return std::make_unique<GreedyPersona>();
     case PersonaKind::None:
         break;

@@ -4,6 +4,7 @@
 #include "apps/smithyard/ContentOverrides.h"
 #include "apps/smithyard/FrameFault.h"
 #include "apps/smithyard/OnePurchasePersona.h"
+#include "apps/smithyard/PaybackPersona.h"
 #include "apps/smithyard/Persona.h"
 #include "apps/smithyard/ProgressDisplay.h"
 #include "apps/smithyard/ReportWriter.h"
@@ -132,7 +133,8 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     RunObserver observer(*scene, report.has_value());
     std::unique_ptr<Persona> persona =
         options.buy ? std::unique_ptr<Persona>(std::make_unique<OnePurchasePersona>(*options.buy))
-                    : Persona::make(options.persona);
+        : options.persona == PersonaKind::Payback ? std::make_unique<PaybackPersona>(options)
+                                                  : Persona::make(options.persona);
     ProgressDisplay progress(out, options.quiet, options.minutes * 60.0);
 
     const float dt = static_cast<float>(1.0 / options.frameRate);

@@ -28,6 +28,8 @@ std::string personaName(PersonaKind kind) {
         return "none";
     case PersonaKind::Tapper:
         return "tapper";
+    case PersonaKind::Payback:
+        return "payback";
     case PersonaKind::Greedy:
         break;
     }

@@ -9,7 +9,7 @@
 
 namespace smithyard {
 
-enum class PersonaKind { None, Tapper, Greedy };
+enum class PersonaKind { None, Tapper, Greedy, Payback };
 
 struct RunOptions {
     std::filesystem::path scene;
