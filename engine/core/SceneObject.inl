@@ -2,16 +2,27 @@
 // Template members of SceneObject.
 #include "engine/core/Component.h"
 
+#include <type_traits>
+
 namespace engine {
+
+template <class T> const TypeInfo& typeInfoOf();
 
 template <class T, class... Args> T& SceneObject::addComponent(Args&&... args) {
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
 template <class T> T* SceneObject::getComponent() const {
-    for (const auto& c : components_)
-        if (c->isAlive())
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : components_) {
+        if (!c->isAlive()) continue;
+        // A final type has no kinds below it: comparing the type is the whole test, and far cheaper than a
+        // cast that fails, which compares type names.
+        if constexpr (std::is_final_v<T>) {
+            if (&c->typeInfo() == &typeInfoOf<T>()) return static_cast<T*>(c.get());
+        } else if (T* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
     return nullptr;
 }
 

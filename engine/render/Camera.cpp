@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -16,10 +17,26 @@ void Camera::reflect(Reflect<Camera>& r) {
         .field("screenSize", &Camera::screenSize);
 }
 
+// Markers and sliders ask every frame: the camera's own placement and lens are worked out again only
+// once the camera moved or its field of view changed.
+const Camera::View& Camera::view() const {
+    const uint64_t stamp = node().placementStamp();
+    if (!view_.valid || view_.stamp != stamp ||
+        std::memcmp(&view_.fieldOfView, &fieldOfView, sizeof(float)) != 0)
+        view_ = {true,
+                 stamp,
+                 fieldOfView,
+                 glm::inverse(node().rotation()),
+                 node().position(),
+                 std::tan(glm::radians(fieldOfView) * 0.5f)};
+    return view_;
+}
+
 Vec3 Camera::worldToScreen(Vec3 world) const {
-    const Quat inv = glm::inverse(node().rotation());
-    const Vec3 local = inv * (world - node().position());
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const View& v = view();
+    const Quat inv = v.inverseRotation;
+    const Vec3 local = inv * (world - v.position);
+    const float tanHalf = v.tanHalf;
     const float aspect = screenSize.x / screenSize.y;
     const float depth = local.z;
     const float safe = std::abs(depth) < 1e-6f ? 1e-6f : depth;

@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class World;
@@ -29,6 +31,18 @@ public:
     static Camera* main(const World& world);
 
     static void reflect(Reflect<Camera>& r);
+
+private:
+    struct View {
+        bool valid = false;
+        uint64_t stamp = 0;
+        float fieldOfView = 0;
+        Quat inverseRotation{};
+        Vec3 position{0.0f};
+        float tanHalf = 0;
+    };
+    const View& view() const;
+    mutable View view_;
 };
 
 } // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class UiRect : public Component {
+class UiRect final : public Component {
     ENGINE_COMPONENT(UiRect)
 public:
     Vec2 position{0.0f}; // centre, relative to the parent rect (absolute under a canvas)
