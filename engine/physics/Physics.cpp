@@ -192,11 +192,29 @@ void Physics::updateTriggers() {
 void Physics::findPairs() {
     pairs_.clear();
     sweep_.clear();
+    allBodies_.clear();
+    listenedBodies_.clear();
     // Items: a trigger is its index in boxes_, a body -1 minus its index in bodies_.
+    size_t triggers = 0, listenedTriggers = 0;
     for (size_t i = 0; i < boxes_.size(); ++i)
-        if (boxes_[i].asTrigger) sweep_.push_back(static_cast<int>(i));
+        if (boxes_[i].asTrigger) {
+            sweep_.push_back(static_cast<int>(i));
+            ++triggers;
+            listenedTriggers += boxes_[i].listened ? 1 : 0;
+        }
     for (size_t b = 0; b < bodies_.size(); ++b)
-        if (bodies_[b].box && bodies_[b].box->asBody) sweep_.push_back(-1 - static_cast<int>(b));
+        if (bodies_[b].box && bodies_[b].box->asBody) {
+            sweep_.push_back(-1 - static_cast<int>(b));
+            allBodies_.push_back(static_cast<int>(b));
+            if (bodies_[b].box->listened) listenedBodies_.push_back(static_cast<int>(b));
+        }
+    // With few listeners, testing each listened box against the other side costs less than sorting all.
+    const size_t direct =
+        listenedTriggers * allBodies_.size() + (triggers - listenedTriggers) * listenedBodies_.size();
+    if (direct <= kDirectTestsPerItem * sweep_.size()) {
+        findPairsOfListeners();
+        return;
+    }
     auto boxOf = [&](int item) -> const Box& {
         return item >= 0 ? boxes_[static_cast<size_t>(item)] : *bodies_[static_cast<size_t>(-1 - item)].box;
     };
@@ -260,6 +278,16 @@ template <class BoxOf> void Physics::sortAlong(int axis, BoxOf&& boxOf) {
         for (; j > 0 && moving.start < order_[j - 1].start; --j)
             order_[j] = order_[j - 1];
         order_[j] = moving;
+    }
+}
+
+// Each trigger against the bodies it could matter to: every body when it is listened to, else only the
+// listened ones. The pairs come out in the order of the boxes and then the bodies.
+void Physics::findPairsOfListeners() {
+    for (size_t t = 0; t < boxes_.size(); ++t) {
+        if (!boxes_[t].asTrigger) continue;
+        for (int b : boxes_[t].listened ? allBodies_ : listenedBodies_)
+            testPair(static_cast<int>(t), b);
     }
 }
 

@@ -78,7 +78,9 @@ private:
     void updateTriggers();
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
+    void findPairsOfListeners();
     void findPairsByTestingAll();
+    static constexpr size_t kDirectTestsPerItem = 8; // a direct test costs about an eighth of a sorted item
     void testPair(int triggerIndex, int bodyIndex);
     void notifyChanges();
 
@@ -100,7 +102,8 @@ private:
     std::vector<SweepItem> order_; // the same, sorted along the sweep axis
     std::vector<int> reaching_[4]; // those whose box still reaches the current one along the axis
     std::vector<Pair> pairs_;
-    std::vector<Contact> known_; // the last step's contacts, sorted for look-ups
+    std::vector<int> allBodies_, listenedBodies_; // taking part this step, by index into bodies_
+    std::vector<Contact> known_;                  // the last step's contacts, sorted for look-ups
 };
 
 } // namespace engine
