@@ -72,6 +72,7 @@ private:
         if (!context_) return false;
         SDL_GL_SetSwapInterval(0);
         ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr; // leaves no imgui.ini behind
         ImGui_ImplSDL2_InitForOpenGL(window_, context_);
         ImGui_ImplOpenGL3_Init("#version 330 core");
         imgui_ = true;

@@ -30,6 +30,7 @@ protected:
     UiPassTest() {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr; // no imgui.ini read or written: tests run side by side in one folder
         const auto path = front::FontLocator::find("DejaVu Sans:bold", "DejaVuSans-Bold.ttf");
         font = io.Fonts->AddFontFromFileTTF(path.c_str(), front::UiPass::kFontPixels);
         unsigned char* pixels = nullptr;
