@@ -201,8 +201,9 @@ json& ContentOverrides::findField(json& component, const Override& o, std::strin
 }
 
 void ContentOverrides::apply(json& content) {
-    json changed = content;
     places_.clear();
+    if (overrides_.empty()) return;
+    json changed = content;
     for (const Override& o : overrides_) {
         const Found object = findObject(changed, o);
         std::string place;

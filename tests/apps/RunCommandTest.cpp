@@ -309,6 +309,7 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
     usleep(300 * 1000);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(o.save.c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 2000); // the game may be writing a save at this very moment: wait for it
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     int status = 0;
     waitpid(child, &status, 0);
