@@ -1,11 +1,12 @@
-# Smithyard: `make run` plays the shop headless, `make test` runs the tests.
-# Both install any missing Debian package first (as root), then configure and build.
+# Smithyard: `make play` opens the shop in a window, `make run` plays it headless, `make test` runs the
+# tests. All install any missing Debian package first (as root), then configure and build.
 
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 RUN_ARGS   ?=
+PLAY_ARGS  ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
@@ -18,7 +19,7 @@ PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtw
             fonts-dejavu-core xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev \
             clang-format git
 
-.PHONY: all deps configure build test run bench fuzz format clean
+.PHONY: all deps configure build test run play bench fuzz format clean
 
 all: build
 
@@ -49,6 +50,10 @@ test: build
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target smithyard
 	@$(BUILD)/smithyard run $(RUN_ARGS)
+
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target smithyard
+	@$(BUILD)/smithyard play $(PLAY_ARGS)
 
 bench: build
 	@$(BUILD)/smithyard_bench

@@ -1,5 +1,6 @@
 #include "apps/smithyard/CommandLine.h"
 
+#include "apps/smithyard/PlayCommandLine.h"
 #include "engine/util/DateTime.h"
 
 #include <CLI/CLI.hpp>
@@ -99,7 +100,8 @@ Overrides parseOverrides(const std::vector<std::string>& texts) {
 
 // What `run` reads, kept as text until the whole line has parsed.
 struct RunText {
-    std::string speed = "max", persona = "greedy", report, log, buy, clock = RunOptions::kDefaultClock;
+    std::string speed = "max", persona = "greedy", report, log, buy, clock = RunOptions::kDefaultClock,
+                replay;
     std::vector<std::string> sets;
 };
 
@@ -134,6 +136,12 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
                  "nothing affordable)");
     run.add_option("--clock", t.clock, "the shop's clock at the start; it runs with the simulated time")
         ->type_name("YYYY-MM-DDTHH:MM:SS");
+    run.add_option("--replay", t.replay, "play the input recorded by `smithyard play --record` instead")
+        ->type_name("FILE")
+        ->excludes("--persona")
+        ->excludes("--buy")
+        ->excludes("--minutes")
+        ->excludes("--frame-rate");
 }
 
 void finishRunOptions(RunOptions& o, const RunText& t) {
@@ -144,6 +152,7 @@ void finishRunOptions(RunOptions& o, const RunText& t) {
     if (!t.report.empty()) o.reportDir = t.report;
     if (!t.log.empty()) o.logFile = t.log;
     if (!t.buy.empty()) o.buy = t.buy;
+    if (!t.replay.empty()) o.replay = t.replay;
 }
 
 // "1..100" or "7"
@@ -286,6 +295,11 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     payback->add_option("--jobs", paybackOptions.jobs, "runs at once (0: one per core)")
         ->check(CLI::NonNegativeNumber);
 
+    PlayOptions playOptions;
+    PlayCommandLine::Text playText;
+    CLI::App* play = app.add_subcommand("play", "play the shop in a window");
+    PlayCommandLine::addOptions(*play, playOptions, playText);
+
     std::string helpTopic;
     CLI::App* help = app.add_subcommand("help", "show the commands, or one command's options");
     help->add_option("command", helpTopic, "a command");
@@ -323,6 +337,10 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
         if (sweep->parsed()) {
             finishSweepOptions(*sweep, sweepOptions, sweepText);
             return sweepOptions;
+        }
+        if (play->parsed()) {
+            PlayCommandLine::finish(playOptions, playText);
+            return playOptions;
         }
         finishRunOptions(runOptions, runText);
     } catch (const CLI::CallForHelp&) {

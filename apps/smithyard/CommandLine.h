@@ -2,6 +2,7 @@
 // CommandLine: parses `smithyard COMMAND ...` into the options of that command, or says what is wrong (with
 // the usage). `smithyard help [COMMAND]`, `--help` and `--version` give a text to print.
 #include "apps/smithyard/PaybackOptions.h"
+#include "apps/smithyard/PlayOptions.h"
 #include "apps/smithyard/RunOptions.h"
 #include "apps/smithyard/SweepOptions.h"
 
@@ -14,8 +15,8 @@ struct UsageError {
     std::string message; // what was wrong, then the usage
 };
 
-using ParsedCommand = std::variant<RunOptions, SweepOptions, SweepMergeOptions, PaybackOptions, UsageError,
-                                   std::string /*help or version text*/>;
+using ParsedCommand = std::variant<RunOptions, PlayOptions, SweepOptions, SweepMergeOptions, PaybackOptions,
+                                   UsageError, std::string /*help or version text*/>;
 
 class CommandLine {
 public:

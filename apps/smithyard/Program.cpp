@@ -2,6 +2,7 @@
 
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/PaybackCommand.h"
+#include "apps/smithyard/PlayCommand.h"
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/StopSignals.h"
 #include "apps/smithyard/SweepCommand.h"
@@ -28,6 +29,7 @@ int Program::main(int argc, const char* const* argv) {
         return SweepCommand::merge(*merge, std::cout, std::cerr);
     if (auto* payback = std::get_if<PaybackOptions>(&parsed))
         return PaybackCommand::run(*payback, std::cout, std::cerr);
+    if (auto* play = std::get_if<PlayOptions>(&parsed)) return PlayCommand::run(*play, std::cout, std::cerr);
     return RunCommand::run(std::get<RunOptions>(parsed), std::cout, std::cerr);
 }
 

@@ -7,6 +7,8 @@
 #include "apps/smithyard/PaybackPersona.h"
 #include "apps/smithyard/Persona.h"
 #include "apps/smithyard/ProgressDisplay.h"
+#include "apps/smithyard/PurchaseWatcher.h"
+#include "apps/smithyard/ReplayPersona.h"
 #include "apps/smithyard/ReportWriter.h"
 #include "apps/smithyard/RunObserver.h"
 #include "apps/smithyard/SpendKillSwitch.h"
@@ -48,9 +50,10 @@ RunInputs inputsOf(const RunOptions& o, const std::string& contentHash, bool con
 }
 
 // The observer's events and the player's, in time order (the observer's first within a frame).
-std::vector<RunEvent> eventsOf(const RunObserver& observer, const Persona& persona) {
+std::vector<RunEvent> eventsOf(const RunObserver& observer, const std::vector<Purchase>& purchases,
+                               const Persona& persona) {
     std::vector<RunEvent> all = observer.events();
-    for (const Purchase& p : persona.purchases())
+    for (const Purchase& p : purchases)
         all.push_back({p.time, "purchase", p.what, p.price});
     all.insert(all.end(), persona.events().begin(), persona.events().end());
     std::stable_sort(all.begin(), all.end(),
@@ -68,6 +71,25 @@ double wallSeconds(Clock::time_point since) {
 
 int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& err) {
     StopSignals signals;
+    // A recording to replay is read first: one that does not read leaves no save behind.
+    std::unique_ptr<Persona> persona;
+    try {
+        if (options.replay)
+            persona = std::make_unique<ReplayPersona>(front::InputScript::load(*options.replay));
+        else if (options.buy)
+            persona = std::make_unique<OnePurchasePersona>(*options.buy);
+        else if (options.persona == PersonaKind::Payback)
+            persona = std::make_unique<PaybackPersona>(options);
+        else
+            persona = Persona::make(options.persona);
+    } catch (const front::InputScriptError& e) {
+        err << "smithyard run: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    const auto* replay = dynamic_cast<const ReplayPersona*>(persona.get());
+    const auto frames =
+        replay ? replay->steps() : static_cast<long long>(options.minutes * 60.0 * options.frameRate + 0.5);
+
     std::optional<ReportWriter> report;
     engine::Log log;
     try {
@@ -131,14 +153,10 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     }
 
     RunObserver observer(*scene, report.has_value());
-    std::unique_ptr<Persona> persona =
-        options.buy ? std::unique_ptr<Persona>(std::make_unique<OnePurchasePersona>(*options.buy))
-        : options.persona == PersonaKind::Payback ? std::make_unique<PaybackPersona>(options)
-                                                  : Persona::make(options.persona);
-    ProgressDisplay progress(out, options.quiet, options.minutes * 60.0);
+    PurchaseWatcher purchases(*scene);
+    ProgressDisplay progress(out, options.quiet, static_cast<double>(frames) / options.frameRate);
 
     const float dt = static_cast<float>(1.0 / options.frameRate);
-    const auto frames = static_cast<long long>(options.minutes * 60.0 * options.frameRate + 0.5);
     const auto wallStart = Clock::now();
     int stopSignal = 0;
     std::optional<FrameFault> fault;
@@ -149,6 +167,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
             scene->step(dt);
             store.played(scene->time());
             observer.afterFrame();
+            purchases.afterFrame();
         });
         if (fault) break;
         if (progress.due(scene->time())) progress.show(observer.current(), wallSeconds(wallStart));
@@ -168,8 +187,9 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     FrameFault::during([&] { observer.fill(record.summary); });
     record.forges = observer.forgeNames();
     record.timeline = observer.timeline();
-    record.purchases = persona->purchases();
-    record.events = eventsOf(observer, *persona);
+    // A replay has no player of its own to say what it bought; the shop's state says it.
+    record.purchases = replay ? purchases.purchases() : persona->purchases();
+    record.events = eventsOf(observer, record.purchases, *persona);
 
     int code = stopSignal != 0 ? StopSignals::exitCode(stopSignal) : kExitOk;
     if (code == kExitOk && options.failOnStall && record.summary.stall) code = kExitStalled;

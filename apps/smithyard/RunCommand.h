@@ -17,6 +17,7 @@ enum ExitCode : int {
     kExitSave = 4,
     kExitReport = 5,
     kExitFault = FrameFault::kExitCode, // 6: a fault of the game ended the run
+    kExitWindow = 7, // `play`: no display, no OpenGL 3.3, no font, or the window cannot be made
     kExitStalled = 8,
     kExitHangUp = 129,
     kExitInterrupted = 130,

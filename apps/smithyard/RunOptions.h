@@ -21,6 +21,7 @@ struct RunOptions {
     double frameRate = 60.0;
     std::optional<std::filesystem::path> reportDir;
     std::optional<std::filesystem::path> logFile;
+    std::optional<std::filesystem::path> replay; // a recorded window session to play instead of a persona
     bool quiet = false;
     // The shop's clock at the start, as local seconds since 1970: the game reads it (plus the simulated time)
     // where it shows the time of day, so a seed replays to the same log whenever it runs.

@@ -1,0 +1,98 @@
+// `smithyard play` where no window can be had or its arguments are wrong: one clear message, its exit
+// code, and the save exactly as it was.
+#include "apps/smithyard/PlayCommand.h"
+#include "apps/smithyard/CommandLine.h"
+#include "apps/smithyard/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace smithyard;
+
+namespace {
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PlayCommandLineTest, BadArgumentsAreUsageErrors) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"smithyard", "play", "--size", "big"},
+        {"smithyard", "play", "--size", "10x10"},
+        {"smithyard", "play", "--size", "540x960x2"},
+        {"smithyard", "play", "--frames", "0"},
+        {"smithyard", "play", "--fly"},
+    };
+    for (const auto& args : bad) {
+        auto parsed = CommandLine::parse(static_cast<int>(args.size()), args.data());
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << args.back();
+        EXPECT_NE(std::get<UsageError>(parsed).message.find("play"), std::string::npos);
+    }
+    const std::vector<const char*> good = {"smithyard", "play", "--size", "800x600", "--seed", "3"};
+    auto parsed = CommandLine::parse(static_cast<int>(good.size()), good.data());
+    ASSERT_TRUE(std::holds_alternative<PlayOptions>(parsed));
+    EXPECT_EQ(std::get<PlayOptions>(parsed).width, 800);
+    EXPECT_EQ(std::get<PlayOptions>(parsed).height, 600);
+    const std::vector<const char*> replayWithPersona = {"smithyard", "run", "--replay", "x.txt", "--persona", "none"};
+    EXPECT_TRUE(std::holds_alternative<UsageError>(
+        CommandLine::parse(static_cast<int>(replayWithPersona.size()), replayWithPersona.data())));
+}
+
+class PlayWithoutWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("smithyard-nowindow-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        options.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
+        options.save = dir / "save.sqlite";
+        options.frames = 5;
+        // A save with a game in it, whose bytes must not change.
+        RunOptions run;
+        run.scene = options.scene;
+        run.save = options.save;
+        run.minutes = 0.1;
+        run.quiet = true;
+        std::ostringstream ignored;
+        ASSERT_EQ(RunCommand::run(run, ignored, ignored), kExitOk);
+        before = readBytes(options.save);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    PlayOptions options;
+    std::string before;
+    std::ostringstream out, err;
+};
+
+TEST_F(PlayWithoutWindowTest, NoDisplayIsExitSevenAndTheSaveIsUntouched) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(PlayCommand::run(options, out, err), kExitWindow);
+    const std::string said = err.str();
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(readBytes(options.save), before);
+}
+
+TEST_F(PlayWithoutWindowTest, AnInputFileThatDoesNotReadIsAUsageError) {
+    options.input = dir / "input.txt";
+    std::ofstream(*options.input) << "5 press 200 1820\n6 wave\n";
+    EXPECT_EQ(PlayCommand::run(options, out, err), kExitUsage);
+    EXPECT_NE(err.str().find("input.txt:2: unknown action \"wave\""), std::string::npos) << err.str();
+    EXPECT_EQ(readBytes(options.save), before);
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// `smithyard play` in a real window (under the virtual display the tests are started with): what the
+// first frame shows, clicks, finger taps and a resized window reaching the game's buttons through SDL's
+// own event queue, a tap opening a crate, a recorded session replayed headless to the same end, and a bad
+// save refused untouched. The sessions are scripted: one game step per frame, so they are repeatable.
+#include "apps/smithyard/PlayCommand.h"
+#include "apps/smithyard/RunCommand.h"
+#include "engine/assembly/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "front/window/FrontLayer.h"
+#include "front/window/GameWindow.h"
+#include "front/window/Letterbox.h"
+#include "front/window/PlayLoop.h"
+#include "game/economy/BoxCrate.h"
+#include "game/workshop/NPCAIclerk.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace smithyard;
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Image readPng(const fs::path& file) {
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
+    if (!data) return image;
+    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
+    stbi_image_free(data);
+    return image;
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A report's summary without the wall-clock figures, which no two sessions share.
+nlohmann::json gameSummary(const fs::path& summaryJson) {
+    nlohmann::json j = nlohmann::json::parse(readBytes(summaryJson));
+    j.erase("wall_seconds");
+    j.erase("speed_ratio");
+    return j;
+}
+
+// A layer that looks at the running game each frame and may act through SDL's queue, as a player would.
+class Probe : public front::FrontLayer {
+public:
+    std::function<void(front::PlayLoop&)> each;
+    void drawFrame(front::PlayLoop& loop) override {
+        if (each) each(loop);
+    }
+};
+
+void pushClick(front::PlayLoop& loop, engine::Vec2 screen) {
+    const engine::Vec2 w = front::Letterbox::toWindow(screen, loop.window().size());
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = loop.window().id();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(std::lround(w.x));
+        e.button.y = static_cast<int>(std::lround(w.y));
+        SDL_PushEvent(&e);
+    }
+}
+
+// Taps each crate once it has popped up, through SDL's queue, as a player would.
+class CrateTapper : public front::FrontLayer {
+public:
+    int taps = 0;
+    void drawFrame(front::PlayLoop& loop) override {
+        engine::Scene& scene = loop.scene();
+        if (scene.frameCount() < 80 || scene.frameCount() < lastTap_ + 20) return; // the shop panel is closed
+        for (game::BoxCrate* crate : scene.findAll<game::BoxCrate>()) {
+            if (crate->opened() || crate->node().localScale().x < 0.99f * crate->ogScale.x) continue;
+            engine::Vec3 centre = crate->node().position();
+            if (const auto* box = crate->object().getComponent<engine::BoxCollider>())
+                centre = crate->node().transformPoint(box->center);
+            const engine::Vec3 s = scene.mainCamera()->worldToScreen(centre);
+            pushClick(loop, {s.x, s.y});
+            ++taps;
+            lastTap_ = scene.frameCount();
+            return;
+        }
+    }
+
+private:
+    uint64_t lastTap_ = 0;
+};
+
+constexpr const char* kBuyTheFirstClerk = "10 tap 200 1820\n" // the shop button
+                                          "40 tap 540 570\n"  // the first clerk's slot
+                                          "60 tap 920 440\n"; // the panel's close button
+
+class PlayWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER")) {
+            if (std::getenv("SMITHYARD_DISPLAY_REQUIRED")) FAIL() << "the virtual display did not start";
+            GTEST_SKIP() << "no display: these tests need X (xvfb-run) or SDL_VIDEODRIVER=offscreen";
+        }
+        dir = fs::temp_directory_path() / ("smithyard-play-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    PlayOptions options(long long frames, int width = 270, int height = 480) const {
+        PlayOptions o;
+        o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
+        o.save = dir / "save.sqlite";
+        o.width = width;
+        o.height = height;
+        o.frames = frames;
+        o.screenshot = dir / "shot.png";
+        return o;
+    }
+    fs::path script(const std::string& text) const {
+        const fs::path file = dir / "input.txt";
+        std::ofstream(file) << text;
+        return file;
+    }
+    int play(const PlayOptions& o, const std::function<void(front::PlayLoop&)>& setUp = {}) {
+        out.str("");
+        err.str("");
+        return PlayCommand::run(o, out, err, setUp);
+    }
+
+    fs::path dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(PlayWindowTest, TheFirstFrameFillsTheGameAreaBetweenBars) {
+    ASSERT_EQ(play(options(1, 480, 480)), kExitOk) << err.str();
+    const Image shot = readPng(dir / "shot.png");
+    ASSERT_EQ(shot.width, 480);
+    ASSERT_EQ(shot.height, 480);
+    // A square window: the portrait game area is 270 wide in the middle, the bars are black.
+    EXPECT_EQ(shot.at(10, 240), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(shot.at(470, 240), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_NE(shot.at(240, 240), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_NE(out.str().find("coins              60"), std::string::npos) << out.str();
+}
+
+TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::string input;
+    };
+    // The shop button's centre is at (200, 1820) on the game's screen. In a 480 x 480 window the game
+    // area is 270 x 480 from x 105, so the button is at (105 + 50, 455) in the window.
+    const Case cases[] = {
+        {"a click on the screen", 270, 480, "5 press 200 1820\n7 release 200 1820\n"},
+        {"a finger", 270, 480, "5 finger-down 0.185185 0.947917\n7 finger-up 0.185185 0.947917\n"},
+        {"a click in a window made square", 270, 480,
+         "2 resize 480 480\n5 mouse-down 155 455\n7 mouse-up 155 455\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayOptions o = options(12, c.width, c.height);
+        o.input = script(c.input);
+        bool panelOpen = false;
+        Probe probe;
+        probe.each = [&](front::PlayLoop& loop) {
+            const engine::SceneObject* panel = loop.scene().find("HUD/ShopPanel");
+            panelOpen = panel && panel->activeInHierarchy();
+        };
+        ASSERT_EQ(play(o, [&](front::PlayLoop& loop) { loop.addLayer(probe); }), kExitOk) << err.str();
+        EXPECT_TRUE(panelOpen);
+        fs::remove(o.save);
+    }
+}
+
+TEST_F(PlayWindowTest, ATapOpensTheCrateOfANewClerk) {
+    PlayOptions o = options(240);
+    o.input = script(kBuyTheFirstClerk);
+    CrateTapper tapper;
+    size_t clerks = 0;
+    Probe probe;
+    probe.each = [&](front::PlayLoop& loop) { clerks = loop.scene().findAll<game::NPCAIclerk>().size(); };
+    ASSERT_EQ(play(o,
+                   [&](front::PlayLoop& loop) {
+                       loop.addLayer(tapper);
+                       loop.addLayer(probe);
+                   }),
+              kExitOk)
+        << err.str();
+    EXPECT_GE(tapper.taps, 1);
+    EXPECT_EQ(clerks, 1u);
+}
+
+TEST_F(PlayWindowTest, ARecordedSessionReplaysHeadlessToTheSameEnd) {
+    // Buy a clerk, open its crate, look at the counter upgrade (too dear yet) and wait for the first
+    // customers to pay.
+    PlayOptions o = options(1400);
+    o.input = script(kBuyTheFirstClerk + std::string("300 tap 540 1820\n" // the upgrade button
+                                                     "320 tap 540 1550\n" // buy: not enough coins
+                                                     "340 tap 900 1280\n" // close
+                                                     ));
+    o.record = dir / "session.txt";
+    o.reportDir = dir / "played";
+    CrateTapper tapper;
+    ASSERT_EQ(play(o, [&](front::PlayLoop& loop) { loop.addLayer(tapper); }), kExitOk) << err.str();
+
+    RunOptions r;
+    r.scene = o.scene;
+    r.save = dir / "replay.sqlite";
+    r.replay = o.record;
+    r.reportDir = dir / "replayed";
+    r.quiet = true;
+    std::ostringstream runOut, runErr;
+    ASSERT_EQ(RunCommand::run(r, runOut, runErr), kExitOk) << runErr.str();
+
+    const auto played = gameSummary(dir / "played" / "summary.json");
+    EXPECT_EQ(gameSummary(dir / "replayed" / "summary.json"), played);
+    EXPECT_EQ(readBytes(dir / "replayed" / "timeline.csv"), readBytes(dir / "played" / "timeline.csv"));
+    ASSERT_EQ(played["purchases"].size(), 1u) << played.dump(1);
+    EXPECT_EQ(played["purchases"][0]["what"], "slot Clerk1");
+    EXPECT_EQ(played["clerks"], 1);
+    EXPECT_GT(played["customers_served"].get<int>(), 0) << played.dump(1);
+}
+
+TEST_F(PlayWindowTest, ASaveThatCannotBeReadIsLeftAsItWas) {
+    PlayOptions o = options(5);
+    std::ofstream(o.save, std::ios::binary) << "not a save at all";
+    const std::string before = readBytes(o.save);
+    EXPECT_EQ(play(o), kExitSave);
+    EXPECT_NE(err.str().find("left as it is"), std::string::npos) << err.str();
+    EXPECT_EQ(readBytes(o.save), before);
+}
+
+} // namespace
