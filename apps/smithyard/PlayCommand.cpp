@@ -18,6 +18,7 @@
 #include "front/window/PlayLoop.h"
 #include "front/window/Screenshot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -132,6 +133,12 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     FrameFault::during([&] { observer.fill(record.summary); });
     record.timeline = observer.timeline();
     record.purchases = purchases.purchases();
+    record.forges = observer.forgeNames();
+    record.events = observer.events();
+    for (const Purchase& p : record.purchases)
+        record.events.push_back({p.time, "purchase", p.what, p.price});
+    std::stable_sort(record.events.begin(), record.events.end(),
+                     [](const RunEvent& a, const RunEvent& b) { return a.time < b.time; });
 
     if (signals.received() != 0) code = StopSignals::exitCode(signals.received());
     if (fault) {

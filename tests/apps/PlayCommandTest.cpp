@@ -43,7 +43,8 @@ TEST(PlayCommandLineTest, BadArgumentsAreUsageErrors) {
     ASSERT_TRUE(std::holds_alternative<PlayOptions>(parsed));
     EXPECT_EQ(std::get<PlayOptions>(parsed).width, 800);
     EXPECT_EQ(std::get<PlayOptions>(parsed).height, 600);
-    const std::vector<const char*> replayWithPersona = {"smithyard", "run", "--replay", "x.txt", "--persona", "none"};
+    const std::vector<const char*> replayWithPersona = {"smithyard", "run",       "--replay",
+                                                        "x.txt",     "--persona", "none"};
     EXPECT_TRUE(std::holds_alternative<UsageError>(
         CommandLine::parse(static_cast<int>(replayWithPersona.size()), replayWithPersona.data())));
 }

@@ -12,6 +12,7 @@
 #include "front/window/Letterbox.h"
 #include "front/window/PlayLoop.h"
 #include "game/economy/BoxCrate.h"
+#include "game/shopfloor/Counter.h"
 #include "game/workshop/NPCAIclerk.h"
 
 #include <SDL.h>
@@ -62,6 +63,7 @@ nlohmann::json gameSummary(const fs::path& summaryJson) {
     nlohmann::json j = nlohmann::json::parse(readBytes(summaryJson));
     j.erase("wall_seconds");
     j.erase("speed_ratio");
+    j.erase("inputs"); // how each was started: a window, or a replay of its recording
     return j;
 }
 
@@ -157,15 +159,54 @@ protected:
     std::ostringstream out, err;
 };
 
-TEST_F(PlayWindowTest, TheFirstFrameFillsTheGameAreaBetweenBars) {
-    ASSERT_EQ(play(options(1, 480, 480)), kExitOk) << err.str();
+TEST_F(PlayWindowTest, TheFirstFrameShowsTheFloorTheCountersAndTheHud) {
+    // A square window: the portrait game area is 270 x 480 from x 105, a quarter of the game's screen.
+    const auto window = [](engine::Vec2 screen) { return engine::Vec2{105 + screen.x / 4, screen.y / 4}; };
+    engine::Vec2 counter{0.0f};
+    Probe probe;
+    probe.each = [&](front::PlayLoop& loop) {
+        engine::Scene& scene = loop.scene();
+        if (auto* c = scene.findFirst<game::Counter>()) {
+            const engine::Vec3 s = scene.mainCamera()->worldToScreen(c->node().position());
+            counter = {s.x, s.y};
+        }
+    };
+    ASSERT_EQ(play(options(1, 480, 480), [&](front::PlayLoop& loop) { loop.addLayer(probe); }), kExitOk)
+        << err.str();
     const Image shot = readPng(dir / "shot.png");
     ASSERT_EQ(shot.width, 480);
     ASSERT_EQ(shot.height, 480);
-    // A square window: the portrait game area is 270 wide in the middle, the bars are black.
-    EXPECT_EQ(shot.at(10, 240), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(shot.at(470, 240), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_NE(shot.at(240, 240), (std::array<int, 3>{0, 0, 0}));
+    const auto pixel = [&](engine::Vec2 p) { return shot.at(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    const auto brightness = [](std::array<int, 3> c) { return (c[0] + c[1] + c[2]) / 3; };
+
+    // Bars alike on both sides and dark.
+    EXPECT_EQ(shot.at(10, 240), shot.at(470, 240));
+    EXPECT_LT(brightness(shot.at(10, 240)), 40);
+    // Bare floor: light boards, nearly grey.
+    const auto floor = pixel(window({300, 1400}));
+    EXPECT_GT(brightness(floor), 100);
+    EXPECT_LT(std::abs(floor[0] - floor[2]), 60);
+    // A counter stands out from the floor.
+    ASSERT_GT(counter.y, 0) << "no counter on the screen";
+    int counterDarkest = 255;
+    const engine::Vec2 c = window(counter);
+    for (int y = static_cast<int>(c.y) - 8; y <= static_cast<int>(c.y) + 2; ++y)
+        for (int x = static_cast<int>(c.x) - 8; x <= static_cast<int>(c.x) + 8; ++x)
+            counterDarkest = std::min(counterDarkest, brightness(shot.at(x, y)));
+    EXPECT_LT(counterDarkest, brightness(floor) - 60) << "no counter where the camera sees it";
+    // The HUD: the shop button is warm and light, the bar under it dark.
+    const auto shop = pixel(window({200, 1820}));
+    EXPECT_GT(shop[0], shop[2] + 40);
+    EXPECT_GT(brightness(shop), 120);
+    EXPECT_LT(brightness(pixel(window({20, 1900}))), 80);
+    // The coin label's area holds text: light strokes on a darker ground.
+    int darkest = 255, lightest = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 105 + 85; x < 105 + 185; ++x) {
+            darkest = std::min(darkest, brightness(shot.at(x, y)));
+            lightest = std::max(lightest, brightness(shot.at(x, y)));
+        }
+    EXPECT_GT(lightest - darkest, 80) << "the coin label is empty";
     EXPECT_NE(out.str().find("coins              60"), std::string::npos) << out.str();
 }
 
@@ -258,3 +299,10 @@ TEST_F(PlayWindowTest, ASaveThatCannotBeReadIsLeftAsItWas) {
 }
 
 } // namespace
+
+// The graphics drivers are unloaded when the window closes, and the leak checker of the sanitiser build
+// then cannot name the library a leak of theirs came from, so it cannot be told to ignore it. Keeping
+// every library loaded in this test program lets the suppressions name them.
+extern "C" int dlclose(void*) {
+    return 0;
+}
