@@ -26,6 +26,8 @@ void GameWindow::refuseMissingDisplay() {
     if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
         throw FrontError("no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
                          "(run under xvfb-run, or name a driver in SDL_VIDEODRIVER)");
+    // With an X display named, X it is: should it fail, SDL's reason is told instead of a silent fallback.
+    if (!set("SDL_VIDEODRIVER") && set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 // With no display SDL falls back on drivers that draw where nobody sees (offscreen, dummy); the player
