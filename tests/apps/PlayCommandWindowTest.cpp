@@ -35,6 +35,7 @@ namespace {
 struct Image {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
+    std::array<int, 3> at(std::pair<int, int> p) const { return at(p.first, p.second); }
     std::array<int, 3> at(int x, int y) const {
         const size_t i = (static_cast<size_t>(y) * width + x) * 3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
@@ -49,6 +50,13 @@ Image readPng(const fs::path& file) {
     image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
     stbi_image_free(data);
     return image;
+}
+
+// Where a point of the game's 1080 x 1920 screen shows in a screenshot of the letterboxed window.
+std::pair<int, int> inShot(const Image& shot, engine::Vec2 screen) {
+    const float scale = std::min(shot.width / 1080.0f, shot.height / 1920.0f);
+    const float left = (shot.width - 1080.0f * scale) / 2, top = (shot.height - 1920.0f * scale) / 2;
+    return {static_cast<int>(left + screen.x * scale), static_cast<int>(top + screen.y * scale)};
 }
 
 std::string readBytes(const fs::path& file) {
@@ -226,7 +234,7 @@ TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayOptions o = options(12, c.width, c.height);
+        PlayOptions o = options(40, c.width, c.height); // the panel has finished opening by then
         o.input = script(c.input);
         bool panelOpen = false;
         Probe probe;
@@ -236,6 +244,12 @@ TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
         };
         ASSERT_EQ(play(o, [&](front::PlayLoop& loop) { loop.addLayer(probe); }), kExitOk) << err.str();
         EXPECT_TRUE(panelOpen);
+        // The panel's dark ground covers the floor, and its first offer (a clerk, affordable) is green.
+        const Image shot = readPng(dir / "shot.png");
+        const auto ground = shot.at(inShot(shot, {540, 1500}));
+        EXPECT_LT((ground[0] + ground[1] + ground[2]) / 3, 90);
+        const auto offer = shot.at(inShot(shot, {540, 570}));
+        EXPECT_GT(offer[1], offer[0] + 40);
         fs::remove(o.save);
     }
 }
