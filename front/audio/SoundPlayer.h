@@ -4,6 +4,7 @@
 // so the next session starts as quiet as this one ended.
 #include "front/audio/AudioOutput.h"
 #include "front/audio/SoundCues.h"
+#include "front/window/FrontLayer.h"
 
 #include <SDL.h>
 #include <iosfwd>
@@ -15,7 +16,7 @@ class Scene;
 
 namespace front {
 
-class SoundPlayer {
+class SoundPlayer : public FrontLayer {
 public:
     static constexpr const char* kMutedKey = "front.muted";
 
@@ -23,6 +24,8 @@ public:
 
     bool handle(const SDL_Event& event); // true when it took the event (M)
     void afterFrame() { cues_.observe(); }
+    bool handleEvent(const SDL_Event& event, PlayLoop&) override { return handle(event); }
+    void drawFrame(PlayLoop&) override { afterFrame(); }
     void setMuted(bool muted);
     bool muted() const { return output_.muted(); }
     const AudioOutput& output() const { return output_; }

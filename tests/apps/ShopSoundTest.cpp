@@ -2,7 +2,7 @@
 // which the first customer pays is heard right at that moment, and not at all when muted; the mute outlives
 // the session in the store.
 #include "apps/smithyard/Persona.h"
-#include "apps/smithyard/ShopSoundCues.h"
+#include "apps/smithyard/ShopFront.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
@@ -103,7 +103,7 @@ TEST_F(ShopSound, ACustomerPayingIsHeardAtThatMomentUnlessMuted) {
         std::ostringstream warnings;
         uint64_t paidAt = 0;
         {
-            front::SoundPlayer sound(*scene, smithyard::shopSoundCues(), warnings);
+            front::SoundPlayer sound(*scene, smithyard::ShopFront::soundCues(), warnings);
             ASSERT_TRUE(sound.output().isOpen()) << warnings.str();
             EXPECT_EQ(sound.muted(), muted);
             for (int frame = 0; frame < payment; ++frame) {
@@ -140,7 +140,7 @@ TEST_F(ShopSound, MIsTheMuteAndTheStoreKeepsIt) {
     m.type = SDL_KEYDOWN;
     m.key.keysym.sym = SDLK_m;
     {
-        front::SoundPlayer sound(*scene, smithyard::shopSoundCues(), warnings);
+        front::SoundPlayer sound(*scene, smithyard::ShopFront::soundCues(), warnings);
         EXPECT_FALSE(sound.muted());
         EXPECT_TRUE(sound.handle(m));
         EXPECT_TRUE(sound.muted());
@@ -148,7 +148,7 @@ TEST_F(ShopSound, MIsTheMuteAndTheStoreKeepsIt) {
         EXPECT_TRUE(!sound.handle(m) && sound.muted());
     }
     EXPECT_EQ(store->getInt(front::SoundPlayer::kMutedKey), 1);
-    front::SoundPlayer again(*scene, smithyard::shopSoundCues(), warnings);
+    front::SoundPlayer again(*scene, smithyard::ShopFront::soundCues(), warnings);
     EXPECT_TRUE(again.muted());
 }
 
