@@ -6,6 +6,7 @@
 #include "apps/smithyard/ReportWriter.h"
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/RunObserver.h"
+#include "apps/smithyard/ShopFront.h"
 #include "apps/smithyard/ShopLoader.h"
 #include "apps/smithyard/StopSignals.h"
 #include "engine/store/StoreError.h"
@@ -113,6 +114,8 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
             recorder->record(step, action);
         };
     front::PlayLoop loop(front->window, front->renderer, *shop.scene, std::move(loopOptions), err);
+    ShopFront shopFront(*shop.scene, err); // F1 overlay, sound and M
+    shopFront.addTo(loop);
     if (setUp) setUp(loop);
 
     const auto wallStart = std::chrono::steady_clock::now();

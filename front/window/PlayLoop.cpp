@@ -146,7 +146,10 @@ void PlayLoop::handleEvents() {
         bool swallowed = false;
         for (FrontLayer* layer : layers_)
             if ((swallowed = layer->handleEvent(event, *this))) break;
-        if (!swallowed) handleEvent(event);
+        if (swallowed)
+            pointer_.follow(event);
+        else
+            handleEvent(event);
     }
 }
 

@@ -22,6 +22,14 @@ std::optional<PointerAction> PointerMapper::map(const SDL_Event& event, const Wi
     }
 }
 
+void PointerMapper::follow(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID)
+        lastWindowPoint_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+    if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+        event.button.which != SDL_TOUCH_MOUSEID)
+        lastWindowPoint_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+}
+
 std::optional<PointerAction> PointerMapper::mapMouse(const SDL_Event& event, const WindowSize& size) {
     using Kind = PointerAction::Kind;
     if (event.type == SDL_MOUSEMOTION) {

@@ -24,6 +24,8 @@ public:
     std::optional<PointerAction> map(const SDL_Event& event, const WindowSize& size);
     // Where the pointer last was, in window coordinates (for ImGui, which would ask the system instead).
     engine::Vec2 lastWindowPoint() const { return lastWindowPoint_; }
+    // A mouse event that a layer took (a click on the overlay) moves that point too, and nothing else.
+    void follow(const SDL_Event& event);
 
 private:
     std::optional<PointerAction> mapMouse(const SDL_Event& event, const WindowSize& size);
