@@ -5,11 +5,27 @@
 #include "engine/ui/Ui.h"
 #include "engine/util/PublisherSdk.h"
 #include "game/economy/Slot.h"
+#include "game/economy/UpdateManager.h"
 #include "game/frame/PrefKeys.h"
+#include "game/shopfloor/CounterManager.h"
 
 #include <algorithm>
 
 namespace game {
+
+namespace {
+
+// Only these two operations raise the stored customer count: the panel's hire and the counter manager's
+// own, which the hire calls.
+bool addsCustomer(const engine::SceneAction& action) {
+    const engine::Component* target = action.targetComponent.get();
+    if (!target || !action.bound) return false;
+    const engine::TypeInfo& type = target->typeInfo();
+    return (&type == &engine::typeInfoOf<UpdateManager>() && action.method == "AddMoreCustomer") ||
+           (&type == &engine::typeInfoOf<CounterManager>() && action.method == "SpawnOneCustomerMore");
+}
+
+} // namespace
 
 ENGINE_DEFINE_COMPONENT(GameManager)
 
@@ -55,7 +71,18 @@ void GameManager::markBoughtSlots() {
 }
 
 int GameManager::CustomerCount() const {
-    return PrefKeys::readCustomerCount(scene().store(), CustCount);
+    return std::min(PrefKeys::readCustomerCount(scene().store(), CustCount), mostCustomers());
+}
+
+// The count starts at one and only a bought offer raises it, by one for each more-customers hire it runs;
+// each offer is bought once.
+int GameManager::mostCustomers() const {
+    int most = kFirstCustomerCount;
+    for (const auto& slot : slots)
+        if (slot)
+            for (const engine::SceneAction& action : slot->OnComplete.actions())
+                if (addsCustomer(action)) ++most;
+    return most;
 }
 
 // Each purchase slot is bought once and hires one clerk or cash taker at most.

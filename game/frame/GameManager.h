@@ -21,14 +21,16 @@ public:
     std::vector<engine::Ref<Slot>> slots; // list position is the slot's id and its "p_id" key
     engine::Ref<engine::SceneObject> UpdateIcon;
     int UILayer = 0;
-    int CustCount = 1; // in-memory count and the stored count's default
+    static constexpr int kFirstCustomerCount = 1;
+    int CustCount = kFirstCustomerCount; // in-memory count and the stored count's default
     int instantiatedBrokenSword = 0;
     int instantiatedRawitem = 0;
 
     void onCreate() override;
     void onStart() override;
 
-    // Customers each open counter keeps: read from the store on every call. Writing does not flush.
+    // Customers each open counter keeps: read from the store on every call, held to what the offers could
+    // have brought (mostCustomers). Writing does not flush.
     int CustomerCount() const;
     void setCustomerCount(int value);
 
@@ -52,6 +54,7 @@ public:
 private:
     void markBoughtSlots();
     int mostHires() const;
+    int mostCustomers() const;
     engine::Routine spawnRow(engine::Ref<engine::SceneObject> GameManager::*which, int count, float z);
 };
 

@@ -9,6 +9,7 @@
 #include "engine/util/PublisherSdk.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/Slot.h"
+#include "game/economy/UpdateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,19 @@ struct Shop {
         manager->Helper.reset(&scene->createTemplate("Staff/Helper"));
         for (int i = 0; i < offers; ++i)
             manager->slots.emplace_back(scene->createObject("Offer").addComponent<Slot>());
+    }
+    // Offers that each bring one more customer, as the purchase panel sells them.
+    void offerCustomers(int n) {
+        auto& panel = scene->createObject("Panel").addComponent<game::UpdateManager>();
+        for (int i = 0; i < n; ++i) {
+            Slot& slot = scene->createObject("CustomerOffer").addComponent<Slot>();
+            SceneAction more;
+            more.targetComponent.reset(&panel);
+            more.method = "AddMoreCustomer";
+            more.bound = panel.typeInfo().method(more.method);
+            slot.OnComplete.addAction(more);
+            manager->slots.emplace_back(&slot);
+        }
     }
     std::vector<Vec3> spawned(const std::string& name) const {
         std::vector<Vec3> at;
@@ -184,6 +198,7 @@ TEST(GameManagerCustomerCount, ReadsTheStoreEveryTimeAndSurvivesARestartUnflushe
     MemoryStore store;
     {
         Shop shop(store);
+        shop.offerCustomers(4);
         EXPECT_EQ(shop.manager->CustomerCount(), 1);
         shop.manager->setCustomerCount(2);
         EXPECT_EQ(shop.manager->CustomerCount(), 2);
@@ -194,6 +209,7 @@ TEST(GameManagerCustomerCount, ReadsTheStoreEveryTimeAndSurvivesARestartUnflushe
     }
     EXPECT_EQ(store.saveCount(), 0);
     Shop later(store);
+    later.offerCustomers(4);
     EXPECT_EQ(later.manager->CustomerCount(), 2);
 }
 

@@ -56,7 +56,7 @@ TEST(CounterTest, OpenCountersBringCustomersInStaggeredOnePerSecond) {
 }
 
 TEST(CounterTest, TheSpawnRoutineReadsTheCountBeforeEverySpawn) {
-    Shop shop(ShopOptions{.walkSpeed = 0, .customerCount = 2});
+    Shop shop(ShopOptions{.walkSpeed = 0, .customerCount = 2, .customersOnSale = 1});
     shop.addCounter(0);
     shop.addManager();
     shop.manager->Initialize();

@@ -9,6 +9,7 @@
 #include "engine/util/MemoryLogSink.h"
 #include "game/cash/CounterBehaviour.h"
 #include "game/economy/BankManager.h"
+#include "game/economy/Slot.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Item.h"
 #include "game/shopfloor/Counter.h"
@@ -49,7 +50,8 @@ struct ShopOptions {
     double epochSeconds = 0;
     bool floor = true; // a flat navmesh; without it agents walk straight
     float walkSpeed = 10;
-    int customerCount = 1; // stored before anything starts
+    int customerCount = 1;   // stored before anything starts, as brought by an offer already bought
+    int customersOnSale = 0; // more customers an offer still on sale can bring
 };
 
 class Shop {
@@ -110,6 +112,8 @@ public:
             m.cashCounterUpgrades = counterTable(6);
             if (setUp) setUp(m);
         });
+        addCustomerOffer("BoughtCustomers", options_.customerCount - 1, true);
+        addCustomerOffer("MoreCustomers", options_.customersOnSale, false);
         return *manager;
     }
 
@@ -148,6 +152,23 @@ public:
     engine::SceneObject* brokenSword = nullptr;
 
 private:
+    // A save's count above one is only what a bought offer brought, and the game raises it only through
+    // an offer: one that raises it `customers` times when bought, gone from the panel once it is.
+    void addCustomerOffer(const std::string& name, int customers, bool bought) {
+        if (customers <= 0) return;
+        engine::SceneObject& offer = scene->createObject(name);
+        auto& slot = offer.addComponent<game::Slot>();
+        for (int i = 0; i < customers; ++i) {
+            engine::SceneAction raise;
+            raise.targetComponent.reset(manager);
+            raise.method = "SpawnOneCustomerMore";
+            raise.bound = manager->typeInfo().method(raise.method);
+            slot.OnComplete.addAction(raise);
+        }
+        offer.setActive(!bought);
+        game->slots.emplace_back(&slot);
+    }
+
     void makeItemTemplates() {
         rawItem = &scene->createTemplate("Items/Raw");
         rawItem->addComponent<game::Item>().itemprice = 10;

@@ -46,6 +46,7 @@ TEST(NPCAIclerkShopTest, TwoMinutesOfTheRoadServeInOrderPayRightAndKeepTheCounte
     settings.store = &store;
     ShopPlan plan;
     plan.gameAndBank = true;
+    plan.customersBought = kCustomers - 1;
     plan.potionShelf = true;
     plan.multiplier = kMultiplier;
     World world(shopContent({{}}, plan, json::array({clerkObject("Clerk", Vec3(0, 0, 0))})), settings);

@@ -184,6 +184,7 @@ struct ShopPlan {
     bool potionShelf = false;
     float multiplier = 3;
     float customerSpeed = 8;
+    int customersBought = 0; // with gameAndBank: a bought offer that raised the customer count this often
 };
 
 inline json customerTemplate(const ShopPlan& plan) {
@@ -222,11 +223,25 @@ inline json managersObject(const ShopPlan& plan) {
                                     {"counterUnlockIndex", 0},
                                     {"Client", "template:Customer"},
                                     {"cashCounterUpgrades", table}}});
+    json children = json::array();
     if (plan.gameAndBank) {
-        components.push_back({{"type", "GameManager"}});
+        json gameManager = {{"type", "GameManager"}};
+        if (plan.customersBought > 0) {
+            // A save's count above one is only what a bought offer brought.
+            json raises = json::array();
+            for (int i = 0; i < plan.customersBought; ++i)
+                raises.push_back({{"target", "Managers"},
+                                  {"component", "CounterManager"},
+                                  {"method", "SpawnOneCustomerMore"}});
+            children.push_back({{"name", "MoreCustomers"},
+                                {"active", false},
+                                {"components", json::array({{{"type", "Slot"}, {"OnComplete", raises}}})}});
+            gameManager["slots"] = json::array({"Managers/MoreCustomers"});
+        }
+        components.push_back(gameManager);
         components.push_back({{"type", "BankManager"}, {"counterManager", "Managers"}});
     }
-    return {{"name", "Managers"}, {"components", components}};
+    return {{"name", "Managers"}, {"components", components}, {"children", children}};
 }
 
 // The shelf's customers line up from (-6, 0, 24) along +x; its three places hold the potions.
