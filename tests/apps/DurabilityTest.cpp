@@ -15,6 +15,7 @@
 #include "game/economy/unlockAble.h"
 #include "game/frame/GameManager.h"
 #include "game/shopfloor/CounterManager.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,23 +106,35 @@ int trialsAsked() {
     return asked && std::atoi(asked) > 0 ? std::atoi(asked) : 8;
 }
 
-// Starts the real program on the save, lets it play for a while and kills it. False if it ended by itself.
-bool killedAfter(const fs::path& save, std::chrono::milliseconds wait, uint64_t seed) {
-    const pid_t child = fork();
-    if (child == 0) {
+// Starts the real program on the save and kills it: at the first purchase it saves when asked for one
+// (`killAtSpend`), else the given time after it has shown that it plays (its first line of progress). False
+// if it ended any other way.
+bool killedAfter(const fs::path& save, std::chrono::milliseconds wait, uint64_t seed, int killAtSpend = 0) {
+    int progress[2];
+    if (pipe(progress) != 0) return false;
+    testing_support::ChildProcess child([&] {
         const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 1);
+        dup2(progress[1], 1);
         dup2(quiet, 2);
+        close(progress[0]);
+        if (killAtSpend > 0) setenv("SMITHYARD_KILL_AFTER_SPEND", std::to_string(killAtSpend).c_str(), 1);
         const std::string seedText = std::to_string(seed);
         execl(SMITHYARD_PROGRAM, "smithyard", "run", "--scene", kShop.c_str(), "--save", save.c_str(),
-              "--minutes", "100000", "--seed", seedText.c_str(), "--quiet", static_cast<char*>(nullptr));
-        _exit(127);
+              "--minutes", "100000", "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    });
+    close(progress[1]);
+    if (killAtSpend == 0) {
+        char first = 0;
+        pollfd playing{progress[0], POLLIN, 0};
+        const bool shown = poll(&playing, 1, 180'000) == 1 && read(progress[0], &first, 1) == 1;
+        if (shown) std::this_thread::sleep_for(wait);
+        child.signal(SIGKILL);
     }
-    std::this_thread::sleep_for(wait);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    // The read end stays open till then, so the program's progress never meets a closed pipe.
+    const auto status = child.wait();
+    close(progress[0]);
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
 }
 
 TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) {
@@ -130,17 +144,18 @@ TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) 
     const fs::path save = dir / "save.sqlite";
     const PriceList prices;
     std::mt19937 random(20261224);
-    // Long enough to load and play past several saves, short enough that kills land everywhere.
-    std::uniform_int_distribution<int> waitMs(40, 400);
+    // From the moment it plays: long enough to pass several saves, short enough that kills land everywhere.
+    std::uniform_int_distribution<int> waitMs(0, 360);
 
     const int trials = trialsAsked();
     int failures = 0, fileAloneBehind = 0;
     double mostBehind = 0;
     PriceList::Progress last;
     for (int trial = 0; trial < trials; ++trial) {
-        // The first run plays long enough to buy something, however slow the build.
-        const auto wait = std::chrono::milliseconds(trial == 0 ? 1500 : waitMs(random));
-        ASSERT_TRUE(killedAfter(save, wait, trial + 1)) << "trial " << trial;
+        // The first run is killed as its first purchase reaches the disk, so there is something to lose,
+        // however slow the machine.
+        const auto wait = std::chrono::milliseconds(waitMs(random));
+        ASSERT_TRUE(killedAfter(save, wait, trial + 1, trial == 0 ? 1 : 0)) << "trial " << trial;
         if (!fs::exists(save)) continue; // killed before it made the save: nothing to lose yet
         // As a backup that copies only the file would find it: what it lacks of the save, log and all.
         const fs::path alone = dir / "alone.sqlite";

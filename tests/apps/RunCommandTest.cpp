@@ -5,12 +5,14 @@
 #include "apps/smithyard/Program.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/util/DateTime.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -49,6 +51,10 @@ protected:
         out.str("");
         err.str("");
         return RunCommand::run(o, out, err);
+    }
+    static size_t linesIn(const fs::path& file) {
+        const std::string text = read(file);
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     }
     static std::string read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -292,31 +298,37 @@ TEST_F(RunCommandTest, ASecondRunContinuesWhereTheFirstStopped) {
 // Another program takes the save's write lock mid-run and keeps it: the game plays on, warns once, and
 // ends with exit 4 naming the file and the cause; the file still opens, holding the last complete save.
 TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExit4) {
-    RunOptions o = options(1.0);
-    o.speed = 60; // a second of real time
-    const fs::path errors = dir / "errors.txt";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::ostringstream sink;
-        int code = 0;
-        {
-            std::ofstream err(errors);
-            code = RunCommand::run(o, sink, err);
-        }
-        _exit(code);
-    }
-    usleep(300 * 1000);
+    RunOptions o = options(600.0);
+    o.speed = 60; // a simulated minute a second: it saves many times while the lock is held
+    o.quiet = false;
+    const fs::path progress = dir / "progress.txt", errors = dir / "errors.txt";
+    testing_support::ChildProcess child([&] {
+        std::ofstream out(progress), err(errors);
+        out << std::unitbuf;
+        err << std::unitbuf;
+        return RunCommand::run(o, out, err);
+    });
+    ASSERT_TRUE(child.started());
+    // The lock is taken once the game has played its first minute, so it has made its first save.
+    ASSERT_TRUE(child.whileRunningUntil([&] { return linesIn(progress) >= 1; })) << read(errors);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(o.save.c_str(), &other), SQLITE_OK);
     sqlite3_busy_timeout(other, 2000); // the game may be writing a save at this very moment: wait for it
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    int status = 0;
-    waitpid(child, &status, 0);
+    // It plays on for two more simulated minutes after the warning, saving in vain, then is stopped.
+    size_t warnedAt = 0;
+    EXPECT_TRUE(child.whileRunningUntil([&] {
+        warnedAt = linesIn(progress);
+        return read(errors).find("warning:") != std::string::npos;
+    })) << read(errors);
+    EXPECT_TRUE(child.whileRunningUntil([&] { return linesIn(progress) >= warnedAt + 2; }));
+    child.signal(SIGTERM);
+    const auto status = child.wait();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kExitSave);
+    ASSERT_TRUE(status) << "the run did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), kExitSave);
     const std::string said = read(errors);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the warning, then the end
     EXPECT_NE(
@@ -325,25 +337,30 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
         << said;
     EXPECT_NE(said.find("(the file holds the last complete save)"), std::string::npos) << said;
     o.minutes = 0.01;
+    o.quiet = true;
     EXPECT_EQ(run(o), kExitOk) << err.str();
 }
 
 TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
     RunOptions o = options(600.0);
     o.speed = 60; // slow enough to be interrupted
+    o.quiet = false;
     o.reportDir = dir / "report";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const fs::path progress = dir / "progress.txt";
+    testing_support::ChildProcess child([&] {
+        std::ofstream out(progress);
+        out << std::unitbuf;
         std::ostringstream sink;
-        _exit(RunCommand::run(o, sink, sink));
-    }
-    sleep(2);
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kExitTerminated);
+        return RunCommand::run(o, out, sink);
+    });
+    ASSERT_TRUE(child.started());
+    // Stopped once it has shown a simulated minute of play.
+    ASSERT_TRUE(child.whileRunningUntil([&] { return linesIn(progress) >= 1; }));
+    child.signal(SIGTERM);
+    const auto status = child.wait();
+    ASSERT_TRUE(status) << "the run did not stop";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), kExitTerminated);
     const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
     EXPECT_TRUE(summary["interrupted"].get<bool>());
     EXPECT_GT(summary["simulated_seconds"].get<double>(), 30.0);
@@ -351,31 +368,50 @@ TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
 }
 
 // The shop is read through a pipe, so the hang-up surely arrives while it loads: the program has its
-// handlers by then, plays no frame, and still saves and reports.
+// handlers by then, plays no frame, and still saves and reports. The writer's end is opened without
+// blocking, so a program that never opens the pipe fails the test instead of hanging it, and the child
+// is killed and reaped on every way out.
 TEST_F(RunCommandTest, AHangUpWhileTheShopLoadsEndsWithASaveAndAReport) {
     const fs::path pipe = dir / "shop.json";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::string save = (dir / "save.sqlite").string(), report = (dir / "report").string();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    testing_support::ChildProcess child([&] {
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);
         const char* args[] = {"smithyard",  "run",      "--scene",      pipe.c_str(), "--save",
                               save.c_str(), "--report", report.c_str(), "--quiet"};
-        _exit(Program::main(9, args));
-    }
-    const int writer = open(pipe.c_str(), O_WRONLY); // returns once the program opened the shop
-    ASSERT_GE(writer, 0);
-    kill(child, SIGHUP);
+        return Program::main(9, args);
+    });
+    ASSERT_TRUE(child.started());
+    int writer = -1; // opens once the program has opened the shop for reading
+    ASSERT_TRUE(child.whileRunningUntil([&] {
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0;
+    })) << "the program never opened the shop";
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{writer};
+    ASSERT_EQ(fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) & ~O_NONBLOCK), 0);
+    child.signal(SIGHUP);
     const std::string shop = read(fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json");
-    ASSERT_EQ(write(writer, shop.data(), shop.size()), static_cast<ssize_t>(shop.size()));
+    const auto previousPipe = signal(SIGPIPE, SIG_IGN); // a reader gone early is a failure, not our end
+    size_t written = 0;
+    while (written < shop.size()) {
+        const ssize_t n = write(writer, shop.data() + written, shop.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    signal(SIGPIPE, previousPipe);
+    EXPECT_EQ(written, shop.size());
     close(writer);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), kExitHangUp);
+    closer.fd = -1;
+    const auto status = child.wait();
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), kExitHangUp);
     const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
     EXPECT_TRUE(summary["interrupted"].get<bool>());
     EXPECT_TRUE(fs::exists(save));

@@ -2,6 +2,7 @@
 #include "engine/store/GuardedStore.h"
 #include "engine/store/StoreError.h"
 #include "tests/engine/store/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,8 +257,9 @@ const RefusedCase kRefusedCases[] = {
      [](const fs::path& file) {
          runSql(file, "create table scores(name, points)");
          // A cache this small spills the transaction into the file, so the journal must be played back.
-         leaveBehind(file, "pragma cache_size = 2; begin; with recursive n(i) as (select 1 union all select "
-                           "i + 1 from n where i < 2000) insert into scores select i, randomblob(200) from n;");
+         leaveBehind(file,
+                     "pragma cache_size = 2; begin; with recursive n(i) as (select 1 union all select "
+                     "i + 1 from n where i < 2000) insert into scores select i, randomblob(200) from n;");
          if (!fs::exists(file.string() + "-journal")) throw std::runtime_error("no journal was left");
      },
      "table \"scores\""},
@@ -395,33 +398,44 @@ TEST_F(SqliteStoreTest, TheFileAloneIsAtMostTenSecondsOfPlayBehind) {
     EXPECT_FALSE(fs::exists(file.string() + "-shm"));
 }
 
-// Kills a process that saves in a loop at random moments: each time, the file must open and hold one
-// complete save, every key from the same round.
+// Kills a process that saves in a loop at random moments after its first save of the attempt (it says so
+// through a pipe): each time, the file must open and hold one complete save, every key from the same round.
 TEST_F(SqliteStoreTest, SurvivesBeingKilledMidSave) {
     constexpr int kKeys = 100;
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> killAfterMs(20, 80);
+    std::uniform_int_distribution<int> killAfterMs(0, 60);
     int lastRound = 0;
     for (int attempt = 0; attempt < 6; ++attempt) {
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
+        testing_support::ChildProcess child([&] {
+            close(saved[0]);
             try {
                 SqliteStore store(file);
                 for (int round = store.getInt("k0") + 1;; ++round) {
                     for (int k = 0; k < kKeys; ++k)
                         store.setInt("k" + std::to_string(k), round);
                     store.save();
+                    if (saved[1] >= 0 && write(saved[1], "s", 1) == 1) {
+                        close(saved[1]);
+                        saved[1] = -1;
+                    }
                 }
             } catch (...) {
-                _exit(3);
+                return 3;
             }
-        }
+        });
+        ASSERT_TRUE(child.started());
+        close(saved[1]);
+        char first = 0;
+        pollfd saving{saved[0], POLLIN, 0};
+        const bool savedOnce = poll(&saving, 1, 180'000) == 1 && read(saved[0], &first, 1) == 1;
+        close(saved[0]);
+        ASSERT_TRUE(savedOnce) << "the saving process never saved";
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process failed on its own, status " << status;
+        child.signal(SIGKILL);
+        const auto status = child.wait();
+        ASSERT_TRUE(status && WIFSIGNALED(*status)) << "the saving process failed on its own";
 
         SqliteStore store(file);
         const bool saved = store.hasKey("k0");
@@ -434,7 +448,7 @@ TEST_F(SqliteStoreTest, SurvivesBeingKilledMidSave) {
         EXPECT_GE(round, lastRound);
         lastRound = round;
     }
-    EXPECT_GT(lastRound, 0) << "the killed process never got to save";
+    EXPECT_GE(lastRound, 6) << "each attempt saved at least once";
 }
 
 } // namespace
