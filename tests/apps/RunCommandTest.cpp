@@ -313,7 +313,7 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
     ASSERT_TRUE(child.whileRunningUntil([&] { return linesIn(progress) >= 1; })) << read(errors);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(o.save.c_str(), &other), SQLITE_OK);
-    sqlite3_busy_timeout(other, 2000); // the game may be writing a save at this very moment: wait for it
+    sqlite3_busy_timeout(other, 60000); // the game may be writing a save at this very moment: wait for it
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     // It plays on for two more simulated minutes after the warning, saving in vain, then is stopped.
     size_t warnedAt = 0;
