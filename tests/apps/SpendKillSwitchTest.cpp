@@ -3,6 +3,7 @@
 // a hire, a counter upgrade, a forge level and an unlocked area.
 #include "apps/smithyard/SpendKillSwitch.h"
 #include "apps/smithyard/RunCommand.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,15 +42,13 @@ protected:
 
     // Plays greedily until the given purchase reaches the disk; the process dies there. True if it did.
     bool killedAtSpend(const fs::path& save, int spend) {
-        const pid_t child = fork();
-        if (child == 0) {
+        testing_support::ChildProcess child([&] {
             setenv(SpendKillSwitch::kVariable, std::to_string(spend).c_str(), 1);
             std::ostringstream sink;
-            _exit(RunCommand::run(options(save, 30.0), sink, sink));
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            return RunCommand::run(options(save, 30.0), sink, sink);
+        });
+        const auto status = child.wait();
+        return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
     }
 
     // The next start, untouched by any player: what the save brought back.

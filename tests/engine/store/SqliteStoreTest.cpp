@@ -406,19 +406,19 @@ TEST_F(SqliteStoreTest, SurvivesBeingKilledMidSave) {
     std::uniform_int_distribution<int> killAfterMs(0, 60);
     int lastRound = 0;
     for (int attempt = 0; attempt < 6; ++attempt) {
-        int saved[2];
-        ASSERT_EQ(pipe(saved), 0);
+        int firstSave[2];
+        ASSERT_EQ(pipe(firstSave), 0);
         testing_support::ChildProcess child([&] {
-            close(saved[0]);
+            close(firstSave[0]);
             try {
                 SqliteStore store(file);
                 for (int round = store.getInt("k0") + 1;; ++round) {
                     for (int k = 0; k < kKeys; ++k)
                         store.setInt("k" + std::to_string(k), round);
                     store.save();
-                    if (saved[1] >= 0 && write(saved[1], "s", 1) == 1) {
-                        close(saved[1]);
-                        saved[1] = -1;
+                    if (firstSave[1] >= 0 && write(firstSave[1], "s", 1) == 1) {
+                        close(firstSave[1]);
+                        firstSave[1] = -1;
                     }
                 }
             } catch (...) {
@@ -426,11 +426,11 @@ TEST_F(SqliteStoreTest, SurvivesBeingKilledMidSave) {
             }
         });
         ASSERT_TRUE(child.started());
-        close(saved[1]);
+        close(firstSave[1]);
         char first = 0;
-        pollfd saving{saved[0], POLLIN, 0};
-        const bool savedOnce = poll(&saving, 1, 180'000) == 1 && read(saved[0], &first, 1) == 1;
-        close(saved[0]);
+        pollfd saving{firstSave[0], POLLIN, 0};
+        const bool savedOnce = poll(&saving, 1, 180'000) == 1 && read(firstSave[0], &first, 1) == 1;
+        close(firstSave[0]);
         ASSERT_TRUE(savedOnce) << "the saving process never saved";
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         child.signal(SIGKILL);
