@@ -31,7 +31,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,34 +105,39 @@ int trialsAsked() {
     return asked && std::atoi(asked) > 0 ? std::atoi(asked) : 8;
 }
 
+// What the program last wrote to the save: the file and the log beside it.
+std::string writtenState(const fs::path& save) {
+    std::string state;
+    for (const fs::path& file : {save, fs::path(save.string() + "-wal")}) {
+        std::error_code error;
+        const auto size = fs::file_size(file, error);
+        const auto time = fs::last_write_time(file, error);
+        state += std::to_string(error ? 0 : size) + "@" +
+                 std::to_string(error ? 0 : time.time_since_epoch().count()) + " ";
+    }
+    return state;
+}
+
 // Starts the real program on the save and kills it: at the first purchase it saves when asked for one
-// (`killAtSpend`), else the given time after it has shown that it plays (its first line of progress). False
-// if it ended any other way.
+// (`killAtSpend`), else the given time after it first wrote to the save. False if it ended any other way.
 bool killedAfter(const fs::path& save, std::chrono::milliseconds wait, uint64_t seed, int killAtSpend = 0) {
-    int progress[2];
-    if (pipe(progress) != 0) return false;
+    const std::string before = writtenState(save);
     testing_support::ChildProcess child([&] {
         const int quiet = open("/dev/null", O_WRONLY);
-        dup2(progress[1], 1);
+        dup2(quiet, 1);
         dup2(quiet, 2);
-        close(progress[0]);
         if (killAtSpend > 0) setenv("SMITHYARD_KILL_AFTER_SPEND", std::to_string(killAtSpend).c_str(), 1);
         const std::string seedText = std::to_string(seed);
         execl(SMITHYARD_PROGRAM, "smithyard", "run", "--scene", kShop.c_str(), "--save", save.c_str(),
-              "--minutes", "100000", "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+              "--minutes", "100000", "--seed", seedText.c_str(), "--quiet", static_cast<char*>(nullptr));
         return 127;
     });
-    close(progress[1]);
     if (killAtSpend == 0) {
-        char first = 0;
-        pollfd playing{progress[0], POLLIN, 0};
-        const bool shown = poll(&playing, 1, 180'000) == 1 && read(progress[0], &first, 1) == 1;
-        if (shown) std::this_thread::sleep_for(wait);
+        if (child.whileRunningUntil([&] { return writtenState(save) != before; }))
+            std::this_thread::sleep_for(wait);
         child.signal(SIGKILL);
     }
-    // The read end stays open till then, so the program's progress never meets a closed pipe.
     const auto status = child.wait();
-    close(progress[0]);
     return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
 }
 
@@ -144,7 +148,7 @@ TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) 
     const fs::path save = dir / "save.sqlite";
     const PriceList prices;
     std::mt19937 random(20261224);
-    // From the moment it plays: long enough to pass several saves, short enough that kills land everywhere.
+    // From its first write: long enough to pass several saves, short enough that kills land everywhere.
     std::uniform_int_distribution<int> waitMs(0, 360);
 
     const int trials = trialsAsked();
