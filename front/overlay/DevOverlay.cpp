@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
-#include "front/overlay/ObjectInspector.h"
+#include "front/overlay/ObjectFieldView.h"
 #include "front/overlay/SceneCounts.h"
 #include "front/window/GameWindow.h"
 #include "front/window/Letterbox.h"
@@ -205,7 +205,7 @@ void DevOverlay::drawSceneWindow(PlayLoop& loop) {
     ImGui::EndChild();
     ImGui::BeginChild("selected", ImVec2(0, 0), true);
     if (const engine::SceneObject* selected = tree_.selected())
-        ObjectInspector::draw(*selected);
+        ObjectFieldView::draw(*selected);
     else
         ImGui::TextDisabled("nothing selected");
     ImGui::EndChild();

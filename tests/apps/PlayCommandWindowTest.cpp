@@ -14,11 +14,11 @@
 #include "game/economy/BoxCrate.h"
 #include "game/shopfloor/Counter.h"
 #include "game/workshop/NPCAIclerk.h"
+#include "tests/support/ShotImage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,28 +32,8 @@ using namespace smithyard;
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    std::array<int, 3> at(std::pair<int, int> p) const { return at(p.first, p.second); }
-    std::array<int, 3> at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-Image readPng(const fs::path& file) {
-    Image image;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
-    if (!data) return image;
-    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
-    stbi_image_free(data);
-    return image;
-}
-
 // Where a point of the game's 1080 x 1920 screen shows in a screenshot of the letterboxed window.
-std::pair<int, int> inShot(const Image& shot, engine::Vec2 screen) {
+std::pair<int, int> inShot(const ShotImage& shot, engine::Vec2 screen) {
     const float scale = std::min(shot.width / 1080.0f, shot.height / 1920.0f);
     const float left = (shot.width - 1080.0f * scale) / 2, top = (shot.height - 1920.0f * scale) / 2;
     return {static_cast<int>(left + screen.x * scale), static_cast<int>(top + screen.y * scale)};
@@ -181,7 +161,7 @@ TEST_F(PlayWindowTest, TheFirstFrameShowsTheFloorTheCountersAndTheHud) {
     };
     ASSERT_EQ(play(options(1, 480, 480), [&](front::PlayLoop& loop) { loop.addLayer(probe); }), kExitOk)
         << err.str();
-    const Image shot = readPng(dir / "shot.png");
+    const ShotImage shot = ShotImage::read(dir / "shot.png");
     ASSERT_EQ(shot.width, 480);
     ASSERT_EQ(shot.height, 480);
     const auto pixel = [&](engine::Vec2 p) { return shot.at(static_cast<int>(p.x), static_cast<int>(p.y)); };
@@ -245,7 +225,7 @@ TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
         ASSERT_EQ(play(o, [&](front::PlayLoop& loop) { loop.addLayer(probe); }), kExitOk) << err.str();
         EXPECT_TRUE(panelOpen);
         // The panel's dark ground covers the floor, and its first offer (a clerk, affordable) is green.
-        const Image shot = readPng(dir / "shot.png");
+        const ShotImage shot = ShotImage::read(dir / "shot.png");
         const auto ground = shot.at(inShot(shot, {540, 1500}));
         EXPECT_LT((ground[0] + ground[1] + ground[2]) / 3, 90);
         const auto offer = shot.at(inShot(shot, {540, 570}));

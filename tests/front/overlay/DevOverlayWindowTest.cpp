@@ -8,10 +8,10 @@
 #include "front/window/GameWindow.h"
 #include "front/window/PlayLoop.h"
 #include "game/economy/BankManager.h"
+#include "tests/support/ShotImage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <array>
 #include <cstdlib>
@@ -27,23 +27,8 @@ using namespace smithyard;
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Image readPng(const fs::path& file) {
-    Image image;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
-    if (!data) return image;
-    image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
-    stbi_image_free(data);
-    return image;
-}
-
 // The share of pixels in [x0, x1) x [y0, y1) that differ between two shots of the same size.
-double differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+double differing(const ShotImage& a, const ShotImage& b, int x0, int y0, int x1, int y1) {
     int differ = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -92,7 +77,7 @@ protected:
     }
 
     struct Session {
-        Image shot;
+        ShotImage shot;
         double balance = -1;
         double gameTime = 0;
         bool sawPress = false; // the game's pointer was ever pressed
@@ -127,7 +112,7 @@ protected:
         std::ostringstream out, err;
         EXPECT_EQ(PlayCommand::run(o, out, err, [&](front::PlayLoop& loop) { loop.addLayer(keys); }), kExitOk)
             << err.str();
-        s.shot = readPng(dir / "shot.png");
+        s.shot = ShotImage::read(dir / "shot.png");
         EXPECT_EQ(s.shot.width, 540);
         return s;
     }

@@ -1,4 +1,4 @@
-#include "front/overlay/ObjectInspector.h"
+#include "front/overlay/ObjectFieldView.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -9,7 +9,7 @@
 
 namespace front {
 
-std::vector<ObjectInspector::FieldRow> ObjectInspector::fields(const engine::Component& component) {
+std::vector<ObjectFieldView::FieldRow> ObjectFieldView::fields(const engine::Component& component) {
     const engine::TypeInfo& info = component.typeInfo();
     const void* self = info.constSelf ? info.constSelf(&component) : &component;
     std::vector<FieldRow> rows;
@@ -18,14 +18,14 @@ std::vector<ObjectInspector::FieldRow> ObjectInspector::fields(const engine::Com
     return rows;
 }
 
-void ObjectInspector::draw(const engine::SceneObject& object) {
+void ObjectFieldView::draw(const engine::SceneObject& object) {
     ImGui::TextUnformatted(object.path().c_str());
     drawPlacement(object);
     for (const auto& component : object.components())
         if (component->isAlive()) drawComponent(*component);
 }
 
-void ObjectInspector::drawPlacement(const engine::SceneObject& object) {
+void ObjectFieldView::drawPlacement(const engine::SceneObject& object) {
     const engine::Node& node = object.node();
     const engine::Vec3 p = node.localPosition(), r = node.localEulerAngles(), s = node.localScale();
     const engine::Vec3 w = node.position();
@@ -37,7 +37,7 @@ void ObjectInspector::drawPlacement(const engine::SceneObject& object) {
     ImGui::Text("world position %.3g, %.3g, %.3g", w.x, w.y, w.z);
 }
 
-void ObjectInspector::drawComponent(const engine::Component& component) {
+void ObjectFieldView::drawComponent(const engine::Component& component) {
     const std::string& type = component.typeInfo().name;
     ImGui::PushID(&component);
     const bool open =

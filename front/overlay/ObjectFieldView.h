@@ -1,5 +1,5 @@
 #pragma once
-// ObjectInspector: the selected object, read-only: its placement, then every component with its fields as
+// ObjectFieldView: the selected object, read-only: its placement, then every component with its fields as
 // the component's field table lists them (the same table content is loaded through).
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ class SceneObject;
 
 namespace front {
 
-class ObjectInspector {
+class ObjectFieldView {
 public:
     struct FieldRow {
         std::string name;

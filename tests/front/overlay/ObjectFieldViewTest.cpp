@@ -1,6 +1,6 @@
 // The overlay's field view lists each component's fields as its field table does, with their values now:
 // here a counter of the real shop, whose id the content sets.
-#include "front/overlay/ObjectInspector.h"
+#include "front/overlay/ObjectFieldView.h"
 
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
@@ -14,13 +14,13 @@
 
 namespace {
 
-TEST(ObjectInspector, ACountersFieldsListItsIdWithItsValue) {
+TEST(ObjectFieldView, ACountersFieldsListItsIdWithItsValue) {
     const auto registry = game::gameRegistry();
     auto scene = engine::ContentLoader(registry).loadSceneFile(
         std::filesystem::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json", {});
     std::vector<int> ids;
     for (const game::Counter* counter : scene->findAll<game::Counter>()) {
-        const auto rows = front::ObjectInspector::fields(*counter);
+        const auto rows = front::ObjectFieldView::fields(*counter);
         auto row =
             std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.name == "counterid"; });
         ASSERT_NE(row, rows.end()) << counter->object().path();
