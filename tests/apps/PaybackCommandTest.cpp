@@ -1,6 +1,7 @@
 // What-if payback: from a copy of a save, every affordable purchase is played with and without over the same
 // seeds; the save itself is never touched.
 #include "apps/smithyard/PaybackCommand.h"
+#include "tests/support/FileText.h"
 
 #include "apps/smithyard/RunCommand.h"
 
@@ -16,13 +17,6 @@ using namespace smithyard;
 
 namespace {
 
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
     const fs::path dir = fs::temp_directory_path() / ("smithyard-payback-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -36,7 +30,7 @@ TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
     fresh.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=400")};
     std::ostringstream out, err;
     ASSERT_EQ(RunCommand::run(fresh, out, err), kExitOk) << err.str();
-    const std::string before = read(fresh.save);
+    const std::string before = fileText(fresh.save);
 
     PaybackOptions o;
     o.scene = fresh.scene;
@@ -52,7 +46,7 @@ TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
     ASSERT_NE(clerk, std::string::npos) << table;
     ASSERT_NE(upgrade, std::string::npos) << table;
     EXPECT_LT(clerk, upgrade) << table;
-    EXPECT_EQ(read(fresh.save), before);
+    EXPECT_EQ(fileText(fresh.save), before);
 
     o.save = dir / "missing.sqlite";
     EXPECT_EQ(PaybackCommand::run(o, out, err), kExitSave);

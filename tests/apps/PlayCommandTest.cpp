@@ -3,6 +3,7 @@
 #include "apps/smithyard/PlayCommand.h"
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/RunCommand.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 using namespace smithyard;
 
 namespace {
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(PlayCommandLineTest, BadArgumentsAreUsageErrors) {
     const std::vector<std::vector<const char*>> bad = {
@@ -67,7 +61,7 @@ protected:
         run.quiet = true;
         std::ostringstream ignored;
         ASSERT_EQ(RunCommand::run(run, ignored, ignored), kExitOk);
-        before = readBytes(options.save);
+        before = fileText(options.save);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -85,7 +79,7 @@ TEST_F(PlayWithoutWindowTest, NoDisplayIsExitSevenAndTheSaveIsUntouched) {
     const std::string said = err.str();
     EXPECT_NE(said.find("no display"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(readBytes(options.save), before);
+    EXPECT_EQ(fileText(options.save), before);
 }
 
 TEST_F(PlayWithoutWindowTest, AnInputFileThatDoesNotReadIsAUsageError) {
@@ -93,7 +87,7 @@ TEST_F(PlayWithoutWindowTest, AnInputFileThatDoesNotReadIsAUsageError) {
     std::ofstream(*options.input) << "5 press 200 1820\n6 wave\n";
     EXPECT_EQ(PlayCommand::run(options, out, err), kExitUsage);
     EXPECT_NE(err.str().find("input.txt:2: unknown action \"wave\""), std::string::npos) << err.str();
-    EXPECT_EQ(readBytes(options.save), before);
+    EXPECT_EQ(fileText(options.save), before);
 }
 
 } // namespace

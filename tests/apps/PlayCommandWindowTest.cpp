@@ -14,6 +14,7 @@
 #include "game/economy/BoxCrate.h"
 #include "game/shopfloor/Counter.h"
 #include "game/workshop/NPCAIclerk.h"
+#include "tests/support/FileText.h"
 #include "tests/support/ShotImage.h"
 
 #include <SDL.h>
@@ -39,16 +40,9 @@ std::pair<int, int> inShot(const ShotImage& shot, engine::Vec2 screen) {
     return {static_cast<int>(left + screen.x * scale), static_cast<int>(top + screen.y * scale)};
 }
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A report's summary without the wall-clock figures, which no two sessions share.
 nlohmann::json gameSummary(const fs::path& summaryJson) {
-    nlohmann::json j = nlohmann::json::parse(readBytes(summaryJson));
+    nlohmann::json j = nlohmann::json::parse(fileText(summaryJson));
     j.erase("wall_seconds");
     j.erase("speed_ratio");
     j.erase("inputs"); // how each was started: a window, or a replay of its recording
@@ -276,7 +270,7 @@ TEST_F(PlayWindowTest, ARecordedSessionReplaysHeadlessToTheSameEnd) {
 
     const auto played = gameSummary(dir / "played" / "summary.json");
     EXPECT_EQ(gameSummary(dir / "replayed" / "summary.json"), played);
-    EXPECT_EQ(readBytes(dir / "replayed" / "timeline.csv"), readBytes(dir / "played" / "timeline.csv"));
+    EXPECT_EQ(fileText(dir / "replayed" / "timeline.csv"), fileText(dir / "played" / "timeline.csv"));
     ASSERT_EQ(played["purchases"].size(), 1u) << played.dump(1);
     EXPECT_EQ(played["purchases"][0]["what"], "slot Clerk1");
     EXPECT_EQ(played["clerks"], 1);
@@ -286,10 +280,10 @@ TEST_F(PlayWindowTest, ARecordedSessionReplaysHeadlessToTheSameEnd) {
 TEST_F(PlayWindowTest, ASaveThatCannotBeReadIsLeftAsItWas) {
     PlayOptions o = options(5);
     std::ofstream(o.save, std::ios::binary) << "not a save at all";
-    const std::string before = readBytes(o.save);
+    const std::string before = fileText(o.save);
     EXPECT_EQ(play(o), kExitSave);
     EXPECT_NE(err.str().find("left as it is"), std::string::npos) << err.str();
-    EXPECT_EQ(readBytes(o.save), before);
+    EXPECT_EQ(fileText(o.save), before);
 }
 
 } // namespace

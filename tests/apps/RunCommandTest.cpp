@@ -6,6 +6,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/util/DateTime.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,14 +54,8 @@ protected:
         return RunCommand::run(o, out, err);
     }
     static size_t linesIn(const fs::path& file) {
-        const std::string text = read(file);
+        const std::string text = fileText(file);
         return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    }
-    static std::string read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
     }
     fs::path dir;
     std::ostringstream out, err;
@@ -164,7 +159,7 @@ TEST_F(RunCommandTest, AnOverrideReachesTheGameAndAMistakenOneIsAUsageErrorBefor
     o.reportDir = dir / "report";
     o.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=234")};
     ASSERT_EQ(run(o), kExitOk) << err.str();
-    EXPECT_EQ(nlohmann::json::parse(read(dir / "report" / "summary.json"))["coins"], 234);
+    EXPECT_EQ(nlohmann::json::parse(fileText(dir / "report" / "summary.json"))["coins"], 234);
 
     o.save = dir / "untouched.sqlite";
     o.overrides = {Override::parse("Managers/Bank:BankManager.initialCoins=234")};
@@ -178,7 +173,7 @@ TEST_F(RunCommandTest, AShopThatStallsSaysSoAndFailsWhenAsked) {
     o.reportDir = dir / "report";
     o.overrides = {Override::parse("HUD/ShopPanel/Clerk1:Slot.price=100")}; // more than a fresh shop holds
     ASSERT_EQ(run(o), kExitOk) << err.str();
-    auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
     ASSERT_TRUE(summary["stall"].is_object()) << summary.dump(2);
     EXPECT_TRUE(summary["stall"]["message"].get<std::string>().starts_with("stalled at 0:0"))
         << summary["stall"];
@@ -195,10 +190,10 @@ TEST_F(RunCommandTest, AShopThatStallsSaysSoAndFailsWhenAsked) {
 TEST_F(RunCommandTest, AnUnreadableSaveIsLeftExactlyAsItWas) {
     RunOptions o = options();
     std::ofstream(o.save, std::ios::binary) << "this is not a save file, but it is somebody's data";
-    const std::string before = read(o.save);
+    const std::string before = fileText(o.save);
     EXPECT_EQ(run(o), kExitSave);
     EXPECT_NE(err.str().find(o.save.string()), std::string::npos) << err.str();
-    EXPECT_EQ(read(o.save), before);
+    EXPECT_EQ(fileText(o.save), before);
 }
 
 TEST_F(RunCommandTest, AReportDirectoryThatCannotBeWrittenIsRefusedBeforeTheRun) {
@@ -216,15 +211,15 @@ TEST_F(RunCommandTest, TheSameSeedReplaysTheSameRunAndTheReportHasItsFiles) {
     b.save = dir / "save-b.sqlite";
     ASSERT_EQ(run(a), kExitOk) << err.str();
     ASSERT_EQ(run(b), kExitOk) << err.str();
-    const std::string timeline = read(dir / "a" / "timeline.csv");
-    EXPECT_EQ(timeline, read(dir / "b" / "timeline.csv"));
-    EXPECT_EQ(read(dir / "a" / "events.jsonl"), read(dir / "b" / "events.jsonl"));
+    const std::string timeline = fileText(dir / "a" / "timeline.csv");
+    EXPECT_EQ(timeline, fileText(dir / "b" / "timeline.csv"));
+    EXPECT_EQ(fileText(dir / "a" / "events.jsonl"), fileText(dir / "b" / "events.jsonl"));
     EXPECT_TRUE(timeline.starts_with(
         "time,coins,income_per_minute,customers_served,clerks,multiplier,"
         "counters_open,cash_takers,casting_forge_level,repair_forge_level,earned,spent\n"))
         << timeline.substr(0, 200);
     EXPECT_EQ(std::count(timeline.begin(), timeline.end(), '\n'), 1 + 180);
-    const auto summary = nlohmann::json::parse(read(dir / "a" / "summary.json"));
+    const auto summary = nlohmann::json::parse(fileText(dir / "a" / "summary.json"));
     for (const char* key : {"simulated_seconds",
                             "wall_seconds",
                             "speed_ratio",
@@ -253,10 +248,10 @@ TEST_F(RunCommandTest, TheSameSeedReplaysTheSameRunAndTheReportHasItsFiles) {
     EXPECT_TRUE(summary["milestones"].contains("clerk_1"));
     EXPECT_LT(summary["milestones"]["first_payment"].get<double>(), 180.0);
     // Figures are rounded for a reader: no float noise such as 1.2000000476837158.
-    const std::string text = read(dir / "a" / "summary.json");
+    const std::string text = fileText(dir / "a" / "summary.json");
     EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]\\.[0-9]{4,}"))) << text;
     // Every event line is JSON with its time, kind and a readable name; a purchase has its price.
-    std::istringstream events(read(dir / "a" / "events.jsonl"));
+    std::istringstream events(fileText(dir / "a" / "events.jsonl"));
     std::set<std::string> kinds;
     for (std::string line; std::getline(events, line);) {
         const auto e = nlohmann::json::parse(line);
@@ -270,20 +265,20 @@ TEST_F(RunCommandTest, TheSameSeedReplaysTheSameRunAndTheReportHasItsFiles) {
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"counter", "crate", "payment", "purchase"}));
     EXPECT_GT(summary["customers_served"].get<int>(), 0);
-    EXPECT_NE(read(dir / "a" / "chart.svg").find("<svg"), std::string::npos);
+    EXPECT_NE(fileText(dir / "a" / "chart.svg").find("<svg"), std::string::npos);
 }
 
 TEST_F(RunCommandTest, ASecondRunContinuesWhereTheFirstStopped) {
     RunOptions o = options(6.0);
     o.reportDir = dir / "first";
     ASSERT_EQ(run(o), kExitOk) << err.str();
-    const auto first = nlohmann::json::parse(read(dir / "first" / "summary.json"));
+    const auto first = nlohmann::json::parse(fileText(dir / "first" / "summary.json"));
     ASSERT_GT(first["purchases"].size(), 0u);
     o.minutes = 0.05;
     o.persona = PersonaKind::None;
     o.reportDir = dir / "second";
     ASSERT_EQ(run(o), kExitOk) << err.str();
-    const auto second = nlohmann::json::parse(read(dir / "second" / "summary.json"));
+    const auto second = nlohmann::json::parse(fileText(dir / "second" / "summary.json"));
     EXPECT_EQ(second["inputs"]["start"], "continued");
     EXPECT_NEAR(second["coins"].get<double>(), first["coins"].get<double>(),
                 first["coins"].get<double>() * 0.2 + 50);
@@ -310,7 +305,7 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
     });
     ASSERT_TRUE(child.started());
     // The lock is taken once the game has played its first minute, so it has made its first save.
-    ASSERT_TRUE(child.whileRunningUntil([&] { return linesIn(progress) >= 1; })) << read(errors);
+    ASSERT_TRUE(child.whileRunningUntil([&] { return linesIn(progress) >= 1; })) << fileText(errors);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(o.save.c_str(), &other), SQLITE_OK);
     sqlite3_busy_timeout(other, 60000); // the game may be writing a save at this very moment: wait for it
@@ -319,8 +314,8 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
     size_t warnedAt = 0;
     EXPECT_TRUE(child.whileRunningUntil([&] {
         warnedAt = linesIn(progress);
-        return read(errors).find("warning:") != std::string::npos;
-    })) << read(errors);
+        return fileText(errors).find("warning:") != std::string::npos;
+    })) << fileText(errors);
     EXPECT_TRUE(child.whileRunningUntil([&] { return linesIn(progress) >= warnedAt + 2; }));
     child.signal(SIGTERM);
     const auto status = child.wait();
@@ -329,7 +324,7 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
     ASSERT_TRUE(status) << "the run did not end";
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), kExitSave);
-    const std::string said = read(errors);
+    const std::string said = fileText(errors);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the warning, then the end
     EXPECT_NE(
         said.find("warning: save file \"" + o.save.string() + "\" could not be saved: database is locked"),
@@ -361,7 +356,7 @@ TEST_F(RunCommandTest, ASignalStopsTheRunSavesAndReports) {
     ASSERT_TRUE(status) << "the run did not stop";
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), kExitTerminated);
-    const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    const auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
     EXPECT_TRUE(summary["interrupted"].get<bool>());
     EXPECT_GT(summary["simulated_seconds"].get<double>(), 30.0);
     EXPECT_TRUE(fs::exists(o.save));
@@ -395,7 +390,7 @@ TEST_F(RunCommandTest, AHangUpWhileTheShopLoadsEndsWithASaveAndAReport) {
     } closer{writer};
     ASSERT_EQ(fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) & ~O_NONBLOCK), 0);
     child.signal(SIGHUP);
-    const std::string shop = read(fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json");
+    const std::string shop = fileText(fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json");
     const auto previousPipe = signal(SIGPIPE, SIG_IGN); // a reader gone early is a failure, not our end
     size_t written = 0;
     while (written < shop.size()) {
@@ -412,7 +407,7 @@ TEST_F(RunCommandTest, AHangUpWhileTheShopLoadsEndsWithASaveAndAReport) {
     ASSERT_TRUE(status) << "the program did not end";
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), kExitHangUp);
-    const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    const auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
     EXPECT_TRUE(summary["interrupted"].get<bool>());
     EXPECT_TRUE(fs::exists(save));
 }
@@ -425,7 +420,7 @@ TEST_F(RunCommandTest, TheLogFileHoldsTheGamesLinesAsWritten) {
     RunOptions o = options(1.0);
     o.logFile = dir / "game.log";
     ASSERT_EQ(run(o), kExitOk) << err.str();
-    const std::string log = read(*o.logFile);
+    const std::string log = fileText(*o.logFile);
     EXPECT_NE(log.find("SpawnCustomer\n"), std::string::npos);
     EXPECT_NE(log.find("<color=green> Reached </color>\n"), std::string::npos);
     EXPECT_NE(log.find("Activate Counter: Counter0\n"), std::string::npos);
@@ -453,8 +448,8 @@ TEST_F(RunCommandTest, TheSameSeedWritesTheSameLogAtAnyTimeOfDay) {
     ASSERT_EQ(run(a), kExitOk) << err.str();
     sleep(1); // a wall clock would have moved on
     ASSERT_EQ(run(b), kExitOk) << err.str();
-    const std::string log = read(*a.logFile);
-    EXPECT_EQ(log, read(*b.logFile));
+    const std::string log = fileText(*a.logFile);
+    EXPECT_EQ(log, fileText(*b.logFile));
     EXPECT_NE(log.find("CurrentJobmisc-14:03:"), std::string::npos) << "hour, month, seconds of the clock";
 
     const char* defaults[] = {"smithyard", "run"};
@@ -474,7 +469,7 @@ namespace {
 // the report so far tells it, and the save holds what the game last wrote: here a clerk template without
 // its navigation agent, which breaks as the first hired clerk takes its first job.
 TEST_F(RunCommandTest, AFaultOfTheGameEndsTheRunWithItsReportAndTheSaveAsLastWritten) {
-    auto shop = nlohmann::json::parse(read(options().scene));
+    auto shop = nlohmann::json::parse(fileText(options().scene));
     auto& parts = shop["templates"]["Clerk"]["components"];
     parts.erase(
         std::remove_if(parts.begin(), parts.end(), [](const auto& c) { return c["type"] == "NavAgent"; }),
@@ -492,7 +487,7 @@ TEST_F(RunCommandTest, AFaultOfTheGameEndsTheRunWithItsReportAndTheSaveAsLastWri
     EXPECT_NE(message.find("no NavAgent"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 
-    const auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    const auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
     EXPECT_NE(summary["fault"].get<std::string>().find("NPCAIclerk"), std::string::npos);
     EXPECT_LT(summary["simulated_seconds"].get<double>(), 60.0);
     // The clerk was paid for and flushed: the save has it, and nothing the game had not flushed.

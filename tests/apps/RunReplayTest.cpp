@@ -3,6 +3,7 @@
 // meant, write the files anew from `smithyard run --minutes 20 --seed 1 --save FRESH --report DIR` (the
 // summary without its wall_seconds and speed_ratio) and say why in the commit.
 #include "apps/smithyard/RunCommand.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 using namespace smithyard;
 
 namespace {
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The first line where two texts differ, to name in a failure.
 std::string firstDifference(const std::string& expected, const std::string& actual) {
@@ -52,16 +46,16 @@ TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
     std::ostringstream out, err;
     ASSERT_EQ(RunCommand::run(o, out, err), kExitOk) << err.str();
 
-    const std::string timeline = read(dir / "report" / "timeline.csv");
-    const std::string keptTimeline = read(kept / "greedy-seed-1-20-minutes.csv");
+    const std::string timeline = fileText(dir / "report" / "timeline.csv");
+    const std::string keptTimeline = fileText(kept / "greedy-seed-1-20-minutes.csv");
     EXPECT_TRUE(timeline == keptTimeline)
         << "timeline differs at " << firstDifference(keptTimeline, timeline);
-    auto summary = nlohmann::json::parse(read(dir / "report" / "summary.json"));
+    auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
     summary.erase("wall_seconds");
     summary.erase("speed_ratio");
     summary["inputs"].erase("save"); // where this test happens to put them
     summary["inputs"].erase("scene");
-    EXPECT_EQ(summary, nlohmann::json::parse(read(kept / "greedy-seed-1-20-minutes.json")));
+    EXPECT_EQ(summary, nlohmann::json::parse(fileText(kept / "greedy-seed-1-20-minutes.json")));
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // The sweep: runs of the real program, one process each; shards merged give the files of one sweep byte for
 // byte; a mistaken override stops it before any run; percentiles keep the runs that never got there.
 #include "apps/smithyard/SweepCommand.h"
+#include "tests/support/FileText.h"
 
 #include "apps/smithyard/ComparisonTable.h"
 #include "apps/smithyard/Percentiles.h"
@@ -41,12 +42,6 @@ protected:
         o.out = dir / name;
         return o;
     }
-    static std::string read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     fs::path dir;
     std::ostringstream out, err;
 };
@@ -66,13 +61,13 @@ TEST_F(SweepCommandTest, FourShardsMergedEqualOneSweepByteForByte) {
     out.str("");
     ASSERT_EQ(SweepCommand::merge(merge, out, err), kExitOk) << err.str();
     for (const char* file : {"sweep.csv", "percentiles.csv", "bands.svg", "sweep.json"})
-        EXPECT_EQ(read(dir / "whole" / file), read(dir / "merged" / file)) << file;
+        EXPECT_EQ(fileText(dir / "whole" / file), fileText(dir / "merged" / file)) << file;
     EXPECT_EQ(out.str(), table);
 
-    const std::string csv = read(dir / "whole" / "sweep.csv");
+    const std::string csv = fileText(dir / "whole" / "sweep.csv");
     EXPECT_TRUE(csv.starts_with("variant,seed,coins,")) << csv;
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 6);
-    EXPECT_NE(read(dir / "whole" / "percentiles.csv").find("rich,coins at minute 1,"), std::string::npos);
+    EXPECT_NE(fileText(dir / "whole" / "percentiles.csv").find("rich,coins at minute 1,"), std::string::npos);
     EXPECT_NE(table.find("rich - base"), std::string::npos) << table;
 
     merge.shardDirs.pop_back(); // one shard short
