@@ -15,7 +15,7 @@ struct Ray {
     Vec3 direction; // unit length
 };
 
-class Camera : public Component {
+class Camera final : public Component {
     ENGINE_COMPONENT(Camera)
 public:
     float fieldOfView = 60.0f; // vertical, degrees

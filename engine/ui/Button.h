@@ -7,7 +7,7 @@ namespace engine {
 
 class Image;
 
-class Button : public Component {
+class Button final : public Component {
     ENGINE_COMPONENT(Button)
 public:
     bool interactable = true;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     int sortingOrder = 0;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Image : public Component {
+class Image final : public Component {
     ENGINE_COMPONENT(Image)
 public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};

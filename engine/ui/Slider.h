@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class Slider : public Component {
+class Slider final : public Component {
     ENGINE_COMPONENT(Slider)
 public:
     float minValue = 0.0f;

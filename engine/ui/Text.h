@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Text : public Component {
+class Text final : public Component {
     ENGINE_COMPONENT(Text)
 public:
     std::string text;

@@ -47,8 +47,10 @@ void Counter::SpawnCustomer() {
 }
 
 std::optional<Counter::QueuePlace> Counter::getQueueLocation(const NPCAIClient& client) const {
+    // Every queued customer asks twice a second: the plain address is compared first, and only the entry that
+    // matches is checked for life.
     for (size_t i = 0; i < _queue.size(); ++i) {
-        if (_queue[i].get() != &client) continue;
+        if (_queue[i].raw() != &client || !_queue[i].exists()) continue;
         const int index = static_cast<int>(i);
         const engine::Vec3 head = standingPos ? standingPos->position() : node().position();
         return QueuePlace{head + engine::Vec3(0.0f, 0.0f, QueueDistance * static_cast<float>(index)), index};

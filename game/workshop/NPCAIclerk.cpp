@@ -250,7 +250,8 @@ engine::Routine NPCAIclerk::waitShow(float total) {
 
 void NPCAIclerk::onUpdate() {
     if (!mySlider) return;
-    placeSlider(kSliderOffset);
+    // A hidden slider is neither drawn nor hit; the wait shows it and places it in the same frame.
+    if (mySlider->object().activeInHierarchy()) placeSlider(kSliderOffset);
     if (!sliderImg) return;
     const float ratio = currentTimer / StartStandTimer;
     if (ratio == 1.0f) {
