@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace smithyard {
@@ -153,7 +154,9 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     }
 
     RunObserver observer(*scene, report.has_value());
-    PurchaseWatcher purchases(*scene);
+    // Only a replay needs the shop's state to say what was bought: every other player tells it itself.
+    std::optional<PurchaseWatcher> purchases;
+    if (replay) purchases.emplace(*scene);
     ProgressDisplay progress(out, options.quiet, static_cast<double>(frames) / options.frameRate);
 
     const float dt = static_cast<float>(1.0 / options.frameRate);
@@ -167,7 +170,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
             scene->step(dt);
             store.played(scene->time());
             observer.afterFrame();
-            purchases.afterFrame();
+            if (purchases) purchases->afterFrame();
         });
         if (fault) break;
         if (progress.due(scene->time())) progress.show(observer.current(), wallSeconds(wallStart));
@@ -188,7 +191,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     record.forges = observer.forgeNames();
     record.timeline = observer.timeline();
     // A replay has no player of its own to say what it bought; the shop's state says it.
-    record.purchases = replay ? purchases.purchases() : persona->purchases();
+    record.purchases = purchases ? purchases->purchases() : persona->purchases();
     record.events = eventsOf(observer, record.purchases, *persona);
 
     int code = stopSignal != 0 ? StopSignals::exitCode(stopSignal) : kExitOk;
