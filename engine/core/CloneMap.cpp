@@ -2,16 +2,39 @@
 
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+
 namespace engine {
 
+void CloneMap::add(const SceneObject* original, SceneObject* copy) {
+    objects_.emplace_back(original, copy);
+    objectsSorted_ = false;
+}
+
+void CloneMap::add(const Component* original, Component* copy) {
+    components_.emplace_back(original, copy);
+    componentsSorted_ = false;
+}
+
+void* CloneMap::find(Pairs& pairs, bool& sorted, const void* original) {
+    auto byOriginal = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!sorted) {
+        std::sort(pairs.begin(), pairs.end(), byOriginal);
+        sorted = true;
+    }
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair<const void*, void*>(original, nullptr),
+                               byOriginal);
+    return it != pairs.end() && it->first == original ? it->second : nullptr;
+}
+
 SceneObject* CloneMap::map(SceneObject* original) const {
-    auto it = objects_.find(original);
-    return it == objects_.end() ? original : it->second;
+    void* copy = find(objects_, objectsSorted_, original);
+    return copy ? static_cast<SceneObject*>(copy) : original;
 }
 
 Component* CloneMap::map(Component* original) const {
-    auto it = components_.find(original);
-    return it == components_.end() ? original : it->second;
+    void* copy = find(components_, componentsSorted_, original);
+    return copy ? static_cast<Component*>(copy) : original;
 }
 
 Node* CloneMap::map(Node* original) const {

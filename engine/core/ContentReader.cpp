@@ -56,7 +56,7 @@ public:
             if (path == ".") return templateRoot;
             if (SceneObject* inside = walk(templateRoot->node().children(), path)) return inside;
         }
-        std::vector<Node*> roots;
+        Node::Children roots;
         for (SceneObject* r : world().roots())
             roots.push_back(&r->node());
         if (SceneObject* found = walk(roots, path)) return found;
@@ -64,8 +64,8 @@ public:
     }
 
 private:
-    SceneObject* walk(const std::vector<Node*>& level, std::string_view path) {
-        const std::vector<Node*>* current = &level;
+    SceneObject* walk(const Node::Children& level, std::string_view path) {
+        const Node::Children* current = &level;
         SceneObject* found = nullptr;
         while (!path.empty()) {
             const size_t slash = path.find('/');

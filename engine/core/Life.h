@@ -2,7 +2,11 @@
 // Life tokens: every scene object and component holds one. A weak reference remembers the token it saw;
 // destroying the owner bumps the slot's generation, so every reference to it reads as empty at once,
 // long before (and regardless of when) the memory goes.
+#include "engine/core/BlockPool.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -37,6 +41,17 @@ public:
 
     LifeId lifeId() const { return life_; }
     bool isAlive() const { return LifeTable::alive(life_); }
+
+    // Objects and components are made and unmade all the time (every customer, every sword): their
+    // memory is recycled through the block pool.
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::release(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
 protected:
     void kill() {

@@ -3,6 +3,7 @@
 // and the ordered list of children the object owns.
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
+#include "engine/core/PoolAllocator.h"
 
 #include <cstdint>
 #include <cstring>
@@ -24,7 +25,8 @@ public:
 
     // Hierarchy.
     Node* parent() const { return parent_; }
-    const std::vector<Node*>& children() const { return children_; }
+    using Children = PooledVector<Node*>; // made and dropped with every spawned object
+    const Children& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     Node* child(int index) const;
     Node* find(std::string_view name) const; // a direct child by name
@@ -85,7 +87,7 @@ private:
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    Children children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1.0f};

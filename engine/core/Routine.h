@@ -6,7 +6,10 @@
 //         co_await nextFrame();
 //         for (int i = 0; i < val; ++i) { spawn(...); co_await seconds(0.5f); }
 //     }
+#include "engine/core/BlockPool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,6 +31,10 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
         std::exception_ptr error;
+
+        // A routine's frame is made with every start (a walk, a wait): it comes from the block pool.
+        static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { BlockPool::release(p, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -9,10 +9,21 @@
 namespace engine {
 
 void SceneEvent::invoke() const {
-    // Copies: an action may change this event (or destroy its owner) while it runs.
-    const auto actions = actions_;
+    // An action may destroy this event's owner (the memory stays until the frame's end) or change this very
+    // event: the actions are read as they were when the run began (see setActionsAside), the listeners
+    // from a copy.
+    struct Running {
+        const SceneEvent& event;
+        explicit Running(const SceneEvent& e) : event(e) { ++event.running_; }
+        ~Running() {
+            if (--event.running_ == 0) event.setAside_.clear();
+        }
+    } running(*this);
+    const SceneAction* const actions = actions_.data();
+    const size_t count = actions_.size();
     const auto listeners = listeners_;
-    for (const auto& a : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        const SceneAction& a = actions[i];
         if (a.bound && a.targetComponent) {
             ComponentFault::guard(*a.targetComponent, a.method,
                                   [&a] { a.bound->call(*a.targetComponent, a.arg); });
@@ -22,6 +33,12 @@ void SceneEvent::invoke() const {
     }
     for (const auto& [id, fn] : listeners)
         if (fn) fn();
+}
+
+void SceneEvent::setActionsAside() {
+    if (running_ == 0) return;
+    setAside_.push_back(std::move(actions_)); // the running list keeps its place in memory
+    actions_ = setAside_.back();
 }
 
 int SceneEvent::addListener(std::function<void()> listener) {

@@ -26,9 +26,15 @@ class SceneEvent {
 public:
     void invoke() const;
 
-    void addAction(SceneAction action) { actions_.push_back(std::move(action)); }
+    void addAction(SceneAction action) {
+        setActionsAside();
+        actions_.push_back(std::move(action));
+    }
     const std::vector<SceneAction>& actions() const { return actions_; }
-    std::vector<SceneAction>& actions() { return actions_; }
+    std::vector<SceneAction>& actions() { // for changing them
+        setActionsAside();
+        return actions_;
+    }
 
     // Code-bound listeners are runtime state: a copied template does not carry them.
     int addListener(std::function<void()> listener);
@@ -42,7 +48,13 @@ public:
     static void callObjectMethod(SceneObject& target, const std::string& name, const Arg& arg);
 
 private:
+    // A running event reads its actions in place. Changing them while it runs first sets the running list
+    // aside, untouched, until the outermost run ends; the change goes to a copy.
+    void setActionsAside();
+
     std::vector<SceneAction> actions_;
+    mutable int running_ = 0;
+    mutable std::vector<std::vector<SceneAction>> setAside_;
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextListenerId_ = 1;
 };

@@ -24,14 +24,14 @@ void SceneObject::setActive(bool active) {
 void SceneObject::refreshActive(bool parentActive) {
     // Every flag of the subtree is settled before any hook runs, so an onEnable sees its children as they
     // now are.
-    std::vector<SceneObject*> changed;
+    PooledVector<SceneObject*> changed;
     settleActive(parentActive, changed);
     for (SceneObject* o : changed)
         for (size_t i = 0; i < o->components_.size(); ++i)
             world_->activeChanged(*o->components_[i], o->activeInHierarchy_);
 }
 
-void SceneObject::settleActive(bool parentActive, std::vector<SceneObject*>& changed) {
+void SceneObject::settleActive(bool parentActive, PooledVector<SceneObject*>& changed) {
     const bool now = !isTemplate_ && isAlive() && parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;

@@ -2,6 +2,7 @@
 // SceneObject: a named thing in the scene with a tag, a layer, an active flag, its components and its node.
 #include "engine/core/Life.h"
 #include "engine/core/Node.h"
+#include "engine/core/PoolAllocator.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +41,8 @@ public:
     bool isDestroyed() const { return !isAlive(); }
 
     // Components.
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = PooledVector<std::unique_ptr<Component>>;
+    const ComponentList& components() const { return components_; }
     template <class T, class... Args> T& addComponent(Args&&... args);
     template <class T> T* getComponent() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
@@ -60,7 +62,7 @@ private:
     Component& attach(std::unique_ptr<Component> component);
     void hierarchyChanged();
     void refreshActive(bool parentActive);
-    void settleActive(bool parentActive, std::vector<SceneObject*>& changed);
+    void settleActive(bool parentActive, PooledVector<SceneObject*>& changed);
 
     World* world_;
     std::string name_;
@@ -70,7 +72,7 @@ private:
     bool activeInHierarchy_ = false;
     bool isTemplate_ = false;
     Node node_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 } // namespace engine

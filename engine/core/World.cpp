@@ -52,7 +52,7 @@ SceneObject* World::templateAt(std::string_view path) const {
 }
 
 SceneObject* World::find(std::string_view path) const {
-    const std::vector<Node*>* level = nullptr;
+    const Node::Children* level = nullptr;
     SceneObject* current = nullptr;
     while (!path.empty()) {
         const size_t slash = path.find('/');
@@ -92,11 +92,10 @@ void World::reparented(SceneObject& object) {
     if (!isRoot && it != roots_.end()) roots_.erase(it);
 }
 
-void World::forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn) {
-    fn(root);
-    const auto children = root.node().children();
-    for (Node* c : children)
-        forEachInTree(c->object(), fn);
+void World::collectTree(SceneObject& root, PooledVector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Node* c : root.node().children())
+        collectTree(c->object(), out);
 }
 
 // ---- components ------------------------------------------------------------------------------------------
@@ -123,7 +122,7 @@ void World::beginBatch() {
 
 void World::endBatch() {
     if (--batchDepth_ > 0) return;
-    std::vector<Component*> created;
+    PooledVector<Component*> created;
     created.swap(batch_);
     for (Component* c : created)
         if (c->isAlive()) runCreate(*c);
@@ -205,8 +204,8 @@ void World::destroy(Component& component) {
 }
 
 void World::kill(SceneObject& object) {
-    std::vector<SceneObject*> tree;
-    forEachInTree(object, [&](SceneObject& o) { tree.push_back(&o); });
+    PooledVector<SceneObject*> tree;
+    collectTree(object, tree);
     for (SceneObject* o : tree) {
         if (o->isTemplate_) continue;
         // By index: a destroy hook may add components.
@@ -233,7 +232,7 @@ void World::kill(SceneObject& object) {
 
 void World::finishDestroys() {
     if (!delayedDestroys_.empty()) {
-        std::vector<DelayedDestroy> due;
+        PooledVector<DelayedDestroy> due;
         std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
             if (d.due > time_ + kTimeEpsilon && d.object) return false;
             due.push_back(d);

@@ -11,6 +11,7 @@
 #include "engine/core/FramePhases.h"
 #include "engine/core/LayerNames.h"
 #include "engine/core/Math.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/ServiceTable.h"
@@ -55,6 +56,10 @@ public:
     // Components of exactly type T on objects active in the hierarchy, in creation order.
     template <class T> std::vector<T*> findAll() const;
     template <class T> void findAll(std::vector<T*>& out) const; // the same into a buffer the caller keeps
+    // The same without a list: fn(T&) for each in creation order (fn must not add or destroy a T), and
+    // how many there are.
+    template <class T, class Fn> void forEach(Fn&& fn) const;
+    template <class T> size_t count() const;
     template <class T> T* findFirst() const;
     template <class T, class Test> T* findFirst(Test&& test) const; // the first for which test(T&) holds
 
@@ -91,7 +96,6 @@ public:
     // hidden: the services keep their own lists of components and rebuild them only then.
     uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
-    void forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn);
     // Called by Node when an object gains or loses its parent.
     void reparented(SceneObject& object);
 
@@ -107,6 +111,7 @@ private:
     void fixedUpdateAll();
     void finishDestroys();
     void kill(SceneObject& object);
+    static void collectTree(SceneObject& root, PooledVector<SceneObject*>& out);
 
     double fixedStep_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // every live object and template
@@ -122,7 +127,7 @@ private:
         byType_; // exact type; the key hashes cheaply
     std::vector<Component*> pendingStart_;
     bool pendingMayStart_ = false; // something was created, shown or enabled since the last look
-    std::vector<Component*> batch_;
+    PooledVector<Component*> batch_;
     int batchDepth_ = 0;
     struct DelayedDestroy {
         double due;
@@ -156,6 +161,19 @@ template <class T> void World::findAll(std::vector<T*>& out) const {
     if (it == byType_.end()) return;
     for (Component* c : it->second)
         if (c->isAlive() && c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
+}
+
+template <class T, class Fn> void World::forEach(Fn&& fn) const {
+    auto it = byType_.find(&typeInfoOf<T>());
+    if (it == byType_.end()) return;
+    for (Component* c : it->second)
+        if (c->isAlive() && c->object().activeInHierarchy()) fn(*static_cast<T*>(c));
+}
+
+template <class T> size_t World::count() const {
+    size_t n = 0;
+    forEach<T>([&n](const T&) { ++n; });
+    return n;
 }
 
 template <class T> T* World::findFirst() const {

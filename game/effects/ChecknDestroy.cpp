@@ -21,7 +21,7 @@ void ChecknDestroy::someFunc() {
     // Without a dump there is nowhere to clear the pile to: it stays as it is.
     if (node().childCount() <= kMostKept || !dump) return;
     // Moving a child changes the list being walked, so walk a copy.
-    const std::vector<engine::Node*> pile = node().children();
+    const engine::Node::Children pile = node().children();
     for (engine::Node* piece : pile) {
         piece->object().setActive(false);
         piece->setParent(dump.get(), true);

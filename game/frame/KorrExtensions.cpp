@@ -202,7 +202,7 @@ void KorrExtensions::DestroyChildren(engine::SceneObject& object) {
 }
 
 void KorrExtensions::DestroyChildren(engine::Node& node) {
-    const std::vector<engine::Node*> children = node.children();
+    const engine::Node::Children children = node.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         engine::SceneObject& child = (*it)->object();
         if (child.isAlive()) child.scene().destroy(child);

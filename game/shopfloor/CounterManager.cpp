@@ -55,8 +55,7 @@ std::shared_ptr<Job> CounterManager::GetJob(NPCAIclerk& clerk) {
     if (ClientJobs.empty()) return nullptr;
     const std::shared_ptr<Job>& first = ClientJobs.front();
     // One clerk takes whatever comes; among several, the oldest job waits for the one nearest to it.
-    if (scene().findAll<NPCAIclerk>().size() >= 2 && first->counter &&
-        !isNearestFreeClerk(clerk, *first->counter))
+    if (scene().count<NPCAIclerk>() >= 2 && first->counter && !isNearestFreeClerk(clerk, *first->counter))
         return nullptr;
     std::shared_ptr<Job> job = first;
     ClientJobs.erase(ClientJobs.begin());
@@ -67,15 +66,15 @@ bool CounterManager::isNearestFreeClerk(const NPCAIclerk& clerk, const Counter& 
     const engine::Vec3 target = counter.node().position();
     const NPCAIclerk* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (const NPCAIclerk* candidate : scene().findAll<NPCAIclerk>()) {
-        if (candidate->currentJob) continue;
-        const float d = glm::distance(candidate->node().position(), target);
+    scene().forEach<NPCAIclerk>([&](const NPCAIclerk& candidate) {
+        if (candidate.currentJob) return;
+        const float d = glm::distance(candidate.node().position(), target);
         // Equal distances go to the later clerk.
         if (d <= bestDistance) {
-            best = candidate;
+            best = &candidate;
             bestDistance = d;
         }
-    }
+    });
     return best == &clerk;
 }
 
