@@ -2,18 +2,22 @@
 
 #include <new>
 
-// With the address sanitizer every block goes back to the heap, so that a use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_BLOCK_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_BLOCK_POOL_OFF 1
-#endif
-#endif
-
 namespace engine {
 
 namespace {
+
+// With the address sanitizer every block goes back to the heap, so that a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
 
 struct FreeBlock {
     FreeBlock* next;
@@ -31,31 +35,25 @@ std::size_t classOf(std::size_t size) {
 } // namespace
 
 void* BlockPool::allocate(std::size_t size) {
-#ifndef ENGINE_BLOCK_POOL_OFF
-    if (size <= kLargest) {
-        const std::size_t c = classOf(size);
-        if (FreeBlock* block = gFree[c]) {
-            gFree[c] = block->next;
-            return block;
-        }
-        return ::operator new((c + 1) * kGrain);
+    if (!kPooled || size > kLargest) return ::operator new(size);
+    const std::size_t c = classOf(size);
+    if (FreeBlock* block = gFree[c]) {
+        gFree[c] = block->next;
+        return block;
     }
-#endif
-    return ::operator new(size);
+    return ::operator new((c + 1) * kGrain);
 }
 
 void BlockPool::release(void* block, std::size_t size) noexcept {
     if (!block) return;
-#ifndef ENGINE_BLOCK_POOL_OFF
-    if (size <= kLargest) {
-        FreeBlock* freed = static_cast<FreeBlock*>(block);
-        const std::size_t c = classOf(size);
-        freed->next = gFree[c];
-        gFree[c] = freed;
+    if (!kPooled || size > kLargest) {
+        ::operator delete(block);
         return;
     }
-#endif
-    ::operator delete(block);
+    FreeBlock* freed = static_cast<FreeBlock*>(block);
+    const std::size_t c = classOf(size);
+    freed->next = gFree[c];
+    gFree[c] = freed;
 }
 
 } // namespace engine
