@@ -9,68 +9,115 @@
 
 namespace engine {
 
-namespace {
+// ---- the queue: a binary heap of due times ----------------------------------------------------------------
 
-struct Later {
-    template <class E> bool operator()(const E& a, const E& b) const {
-        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+void TimedCalls::push(Due d) {
+    size_t hole = queue_.size();
+    queue_.push_back(d);
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!earlier(d, queue_[parent])) break;
+        queue_[hole] = queue_[parent];
+        hole = parent;
     }
-};
-} // namespace
+    queue_[hole] = d;
+}
 
-void TimedCalls::push(Entry e) {
-    heap_.push_back(e);
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
+// The front leaves and `d` takes its place. The hole first sinks along the earlier children to the bottom,
+// then `d` rises from there: a new due time is mostly late, so it rarely rises far.
+void TimedCalls::replaceFront(Due d) {
+    const size_t n = queue_.size();
+    size_t hole = 0;
+    for (size_t child = 1; child < n; child = 2 * hole + 1) {
+        if (child + 1 < n && earlier(queue_[child + 1], queue_[child])) ++child;
+        queue_[hole] = queue_[child];
+        hole = child;
+    }
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (!earlier(d, queue_[parent])) break;
+        queue_[hole] = queue_[parent];
+        hole = parent;
+    }
+    queue_[hole] = d;
+}
+
+void TimedCalls::popFront() {
+    const Due last = queue_.back();
+    queue_.pop_back();
+    if (!queue_.empty()) replaceFront(last);
+}
+
+// ---- the calls
+// ---------------------------------------------------------------------------------------------
+
+uint32_t TimedCalls::store(const Call& call) {
+    if (freeCalls_.empty()) {
+        calls_.push_back(call);
+        return static_cast<uint32_t>(calls_.size() - 1);
+    }
+    const uint32_t index = freeCalls_.back();
+    freeCalls_.pop_back();
+    calls_[index] = call;
+    return index;
+}
+
+void TimedCalls::drop(uint32_t call) {
+    calls_[call].used = false;
+    freeCalls_.push_back(call);
 }
 
 void TimedCalls::schedule(Component& target, const MethodInfo& method, double due, double interval,
                           bool repeating) {
-    push({due, seq_++, &target, target.lifeId(), &method, interval, repeating, false});
+    const uint32_t call = store({&target, target.lifeId(), &method, interval, repeating, false, true});
+    push({due, seq_++, call});
 }
 
 void TimedCalls::cancel(const Component& target, std::string_view method) {
-    for (auto* list : {&heap_, &deferred_})
-        for (auto& e : *list)
-            if (e.target == &target && e.method->name == method) e.cancelled = true;
+    for (Call& c : calls_)
+        if (c.used && c.target == &target && c.method->name == method) c.cancelled = true;
 }
 
 void TimedCalls::cancelAll(const Component& target) {
-    for (auto* list : {&heap_, &deferred_})
-        for (auto& e : *list)
-            if (e.target == &target) e.cancelled = true;
+    for (Call& c : calls_)
+        if (c.used && c.target == &target) c.cancelled = true;
 }
 
 bool TimedCalls::pending(const Component& target, std::string_view method) const {
-    for (const auto* list : {&heap_, &deferred_})
-        for (const auto& e : *list)
-            if (!e.cancelled && e.target == &target && LifeTable::alive(e.life) && e.method->name == method)
-                return true;
+    for (const Call& c : calls_)
+        if (c.used && !c.cancelled && c.target == &target && LifeTable::alive(c.life) &&
+            c.method->name == method)
+            return true;
     return false;
 }
 
 void TimedCalls::run(double now) {
     const uint64_t firstLater = seq_;
     deferred_.clear();
-    while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later{});
-        Entry e = heap_.back();
-        heap_.pop_back();
-        if (e.cancelled || !LifeTable::alive(e.life)) continue;
-        if (e.seq >= firstLater) {
-            deferred_.push_back(e);
+    while (!queue_.empty() && queue_.front().due <= now + kTimeEpsilon) {
+        const Due front = queue_.front();
+        const Call c = calls_[front.call]; // a copy: the call may schedule more and move the records
+        if (c.cancelled || !LifeTable::alive(c.life)) {
+            popFront();
+            drop(front.call);
             continue;
         }
-        if (e.repeating) {
-            // Rescheduled before the call, so that the method can cancel its own repetition.
-            Entry next = e;
-            next.due = e.due + std::max(e.interval, 0.0);
-            next.seq = seq_++;
-            push(next);
+        if (front.seq >= firstLater) {
+            popFront();
+            deferred_.push_back(front);
+            continue;
         }
-        ComponentFault::guard(*e.target, e.method->name, [&e] { e.method->call(*e.target, Arg{}); });
+        if (c.repeating) {
+            // Rescheduled before the call, so that the method can cancel its own repetition.
+            replaceFront({front.due + std::max(c.interval, 0.0), seq_++, front.call});
+        } else {
+            popFront();
+            drop(front.call);
+        }
+        ComponentFault::guard(*c.target, c.method->name, [&c] { c.method->call(*c.target, Arg{}); });
     }
-    for (const Entry& e : deferred_)
-        push(e);
+    for (const Due& d : deferred_)
+        push(d);
 }
 
 } // namespace engine

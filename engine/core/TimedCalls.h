@@ -19,27 +19,40 @@ public:
     void cancel(const Component& target, std::string_view method);
     void cancelAll(const Component& target);
     bool pending(const Component& target, std::string_view method) const;
-    size_t size() const { return heap_.size(); }
+    size_t size() const { return queue_.size(); }
 
     // Runs every call due by `now`, in order of due time, then of scheduling. Calls scheduled while this
     // runs wait for the next frame even when already due.
     void run(double now);
 
 private:
-    struct Entry {
+    // What to call; a repeating call keeps its record from one firing to the next.
+    struct Call {
+        Component* target = nullptr;
+        LifeId life;
+        const MethodInfo* method = nullptr;
+        double interval = 0.0;
+        bool repeating = false;
+        bool cancelled = false;
+        bool used = false;
+    };
+    // When: the queue holds only these, so that reordering it moves little.
+    struct Due {
         double due;
         uint64_t seq;
-        Component* target;
-        LifeId life;
-        const MethodInfo* method;
-        double interval;
-        bool repeating;
-        bool cancelled;
+        uint32_t call;
     };
-    void push(Entry e);
+    static bool earlier(const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; }
+    void push(Due d);
+    void replaceFront(Due d);
+    void popFront();
+    uint32_t store(const Call& call);
+    void drop(uint32_t call);
 
-    std::vector<Entry> heap_;
-    std::vector<Entry> deferred_;
+    std::vector<Due> queue_; // a binary heap, earliest first
+    std::vector<Due> deferred_;
+    std::vector<Call> calls_;
+    std::vector<uint32_t> freeCalls_;
     uint64_t seq_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavWorld.h"
 
+#include <cstring>
+
 namespace engine {
 
 ENGINE_DEFINE_COMPONENT(NavAgent)
@@ -36,13 +38,18 @@ void NavAgent::warp(Vec3 position) {
     node().setPosition(lastWritten_);
 }
 
-// Something else (a spawn, a tween, a parent) moved the node: walk on from where it is now. A node whose
-// placement is the one already checked has not moved, so an agent at rest costs only that comparison.
+// Something else (a spawn, a tween, a parent) moved the node: walk on from where it is now. A node without a
+// parent that still holds the very bits last written has not moved; otherwise a node whose placement is the
+// one already checked has not moved either. So an agent at rest costs only one of those comparisons.
 void NavAgent::adoptNodePosition() {
-    const uint64_t stamp = node().placementStamp();
+    const Node& n = node();
+    const Vec3 local = n.localPosition();
+    if (!n.parent() && std::memcmp(&local, &lastWritten_, sizeof(Vec3)) == 0) return;
+    const uint64_t stamp = n.placementStamp();
     if (stamp == checkedStamp_) return;
-    if (distanceSquared(node().position(), lastWritten_) > 1e-10f)
-        warp(node().position());
+    const Vec3 now = n.position();
+    if (distanceSquared(now, lastWritten_) > 1e-10f)
+        warp(now);
     else
         checkedStamp_ = stamp;
 }
@@ -56,18 +63,19 @@ bool NavAgent::setDestination(Vec3 target) {
 
 void NavAgent::tick(float dt) {
     adoptNodePosition();
-    applySettings();
     if (motion_.isAtRest()) return;
+    applySettings();
     motion_.step(dt);
     lastWritten_ = motion_.position();
-    node().setPosition(lastWritten_);
+    Node& n = node();
+    n.setPosition(lastWritten_);
     const Vec3 v = motion_.velocity();
     if (!updateRotation || v.x * v.x + v.z * v.z <= 1e-8f) return;
     // Turned only when the heading changes: along a straight stretch it stays the same.
     const Vec3 heading = glm::normalize(Vec3(v.x, 0.0f, v.z));
     if (glm::dot(heading, lastHeading_) < 0.99999f) {
         lastHeading_ = heading;
-        node().setForward(heading);
+        n.setForward(heading);
     }
 }
 

@@ -121,12 +121,21 @@ float NavAgentMotion::nextSpeed(float dt, float leftToBrakingTarget) const {
 
 // Moves `distance` along the corners without cutting them; returns the direction of the last bit walked.
 Vec3 NavAgentMotion::advance(float distance) {
-    Vec3 direction = velocity_ != Vec3(0.0f) ? glm::normalize(velocity_) : Vec3(0.0f);
+    // Until a corner ahead gives the direction, it is the one walked so far: worked out only if needed,
+    // since nearly every step finds a corner ahead at once.
+    bool haveDirection = false;
+    Vec3 direction(0.0f);
     const std::size_t last = corners_.size() - 1;
     while (distance > 0.0f) {
         const Vec3 toCorner = corners_[nextCorner_] - position_;
         const float length = glm::length(toCorner);
-        if (length > 0.0f) direction = toCorner / length;
+        if (length > 0.0f) {
+            direction = toCorner / length;
+            haveDirection = true;
+        } else if (!haveDirection) {
+            direction = walkedDirection();
+            haveDirection = true;
+        }
         if (length > distance) {
             position_ += direction * distance;
             return direction;
@@ -136,7 +145,11 @@ Vec3 NavAgentMotion::advance(float distance) {
         if (nextCorner_ == last) break;
         ++nextCorner_;
     }
-    return direction;
+    return haveDirection ? direction : walkedDirection();
+}
+
+Vec3 NavAgentMotion::walkedDirection() const {
+    return velocity_ != Vec3(0.0f) ? glm::normalize(velocity_) : Vec3(0.0f);
 }
 
 void NavAgentMotion::comeToRest() {

@@ -48,6 +48,7 @@ private:
     float brakingTarget() const;
     float nextSpeed(float dt, float leftToBrakingTarget) const;
     Vec3 advance(float distance);
+    Vec3 walkedDirection() const;
     void comeToRest();
     void measurePath();
 

@@ -1,5 +1,6 @@
 #include "engine/nav/NavWorld.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 
 #include <algorithm>
@@ -25,7 +26,8 @@ void NavWorld::step(float dt) {
             anyGone = true;
             continue;
         }
-        if (agent->isActiveAndEnabled()) agent->tick(dt);
+        // The reference has just found the agent alive; the rest of isActiveAndEnabled, read in place.
+        if (agent->enabled() && agent->object().activeInHierarchy()) agent->tick(dt);
     }
     if (anyGone) std::erase_if(agents_, [](const Ref<NavAgent>& a) { return !a.exists(); });
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/TimeEpsilon.h"
 #include "engine/core/World.h"
+#include "engine/tween/Ease.inl"
 
 #include <algorithm>
 #include <cmath>
@@ -14,32 +15,33 @@ namespace engine {
 // ---- handle ----------------------------------------------------------------------------------------------
 
 TweenHandle& TweenHandle::onComplete(std::function<void()> action) {
-    if (auto* t = tweens_ ? tweens_->get(slot_, generation_) : nullptr) t->completion = std::move(action);
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) s->completion = std::move(action);
     return *this;
 }
 
 TweenHandle& TweenHandle::onComplete(const Living& owner, std::function<void()> action) {
-    if (auto* t = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
-        t->completion = std::move(action);
-        t->hasOwner = true;
-        t->ownerLife = owner.lifeId();
-        t->ownerComponent = dynamic_cast<const Component*>(&owner);
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
+        s->completion = std::move(action);
+        s->hasOwner = true;
+        s->ownerLife = owner.lifeId();
+        s->ownerComponent = dynamic_cast<const Component*>(&owner);
     }
     return *this;
 }
 
 TweenHandle& TweenHandle::setDelay(float seconds) {
-    if (auto* t = tweens_ ? tweens_->get(slot_, generation_) : nullptr) t->delay = std::max(0.0f, seconds);
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr)
+        tweens_->setDelay(tweens_->motionOf(*s), seconds);
     return *this;
 }
 
 TweenHandle& TweenHandle::setEase(Ease ease) {
-    if (auto* t = tweens_ ? tweens_->get(slot_, generation_) : nullptr) t->ease = ease;
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) tweens_->motionOf(*s).ease = ease;
     return *this;
 }
 
 TweenHandle& TweenHandle::setCurve(EaseCurve curve) {
-    if (auto* t = tweens_ ? tweens_->get(slot_, generation_) : nullptr) t->curve = curve;
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) tweens_->motionOf(*s).curve = curve;
     return *this;
 }
 
@@ -53,13 +55,13 @@ void TweenHandle::kill() {
 
 // ---- runner ----------------------------------------------------------------------------------------------
 
-Tweens::Tween* Tweens::get(uint32_t slot, uint32_t generation) {
+Tweens::Slot* Tweens::get(uint32_t slot, uint32_t generation) {
     if (slot >= slots_.size()) return nullptr;
-    Tween& t = slots_[slot];
-    return t.live && t.generation == generation ? &t : nullptr;
+    Slot& s = slots_[slot];
+    return s.live && s.generation == generation ? &s : nullptr;
 }
 
-TweenHandle Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
+Tweens::Motion& Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -68,140 +70,147 @@ TweenHandle Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
     }
-    Tween& t = slots_[slot];
-    const uint32_t generation = t.generation;
-    t = Tween{};
-    t.generation = generation;
-    t.kind = kind;
-    t.node = node;
-    if (node) t.nodeLife = node->lifeId();
-    t.created = world_.time();
-    t.duration = std::max(0.0f, duration);
-    t.ease = ease;
-    t.live = true;
-    order_.push_back({slot, generation});
-    return TweenHandle(this, slot, generation);
+    Slot& s = slots_[slot];
+    s.live = true;
+    s.hasOwner = false;
+    s.ownerLife = LifeId{};
+    s.ownerComponent = nullptr;
+    s.motion = static_cast<uint32_t>(motions_.size());
+    Motion& m = motions_.emplace_back();
+    m.kind = kind;
+    m.slot = slot;
+    m.node = node;
+    if (node) m.nodeLife = node->lifeId();
+    m.created = world_.time();
+    m.duration = std::max(0.0f, duration);
+    m.ease = ease;
+    setDelay(m, 0.0f);
+    return m;
+}
+
+void Tweens::setDelay(Motion& m, float seconds) {
+    m.start = m.created + std::max(0.0f, seconds);
+    m.end = m.start + m.duration;
 }
 
 void Tweens::release(uint32_t slot) {
-    Tween& t = slots_[slot];
-    t.live = false;
-    t.completion = nullptr;
-    if (++t.generation == 0) t.generation = 1;
+    Slot& s = slots_[slot];
+    s.live = false;
+    s.completion = nullptr;
+    if (++s.generation == 0) s.generation = 1;
     free_.push_back(slot);
+    motions_[s.motion].dead = true;
+    ++dead_;
 }
 
 TweenHandle Tweens::moveWorld(Node& node, Vec3 to, float duration, Ease ease) {
-    TweenHandle h = make(Kind::WorldPosition, &node, duration, ease);
-    slots_[order_.back().slot].to = to;
-    return h;
+    Motion& m = make(Kind::WorldPosition, &node, duration, ease);
+    m.to = to;
+    return handleOf(m);
 }
 
 TweenHandle Tweens::moveLocal(Node& node, Vec3 to, float duration, Ease ease) {
-    TweenHandle h = make(Kind::LocalPosition, &node, duration, ease);
-    slots_[order_.back().slot].to = to;
-    return h;
+    Motion& m = make(Kind::LocalPosition, &node, duration, ease);
+    m.to = to;
+    return handleOf(m);
 }
 
 TweenHandle Tweens::rotateLocal(Node& node, Vec3 eulerDegrees, float duration, Ease ease) {
-    TweenHandle h = make(Kind::LocalRotation, &node, duration, ease);
-    slots_[order_.back().slot].toQ = quatFromEulerDegrees(eulerDegrees);
-    return h;
+    Motion& m = make(Kind::LocalRotation, &node, duration, ease);
+    m.toQ = quatFromEulerDegrees(eulerDegrees);
+    return handleOf(m);
 }
 
 TweenHandle Tweens::scaleLocal(Node& node, Vec3 to, float duration, Ease ease) {
-    TweenHandle h = make(Kind::LocalScale, &node, duration, ease);
-    slots_[order_.back().slot].to = to;
-    return h;
+    Motion& m = make(Kind::LocalScale, &node, duration, ease);
+    m.to = to;
+    return handleOf(m);
 }
 
 TweenHandle Tweens::scaleY(Node& node, float to, float duration, Ease ease) {
-    TweenHandle h = make(Kind::ScaleY, &node, duration, ease);
-    slots_[order_.back().slot].to = Vec3(0.0f, to, 0.0f);
-    return h;
+    Motion& m = make(Kind::ScaleY, &node, duration, ease);
+    m.to = Vec3(0.0f, to, 0.0f);
+    return handleOf(m);
 }
 
 TweenHandle Tweens::jumpLocal(Node& node, Vec3 to, float height, int jumps, float duration, Ease ease) {
-    TweenHandle h = make(Kind::LocalJump, &node, duration, ease);
-    Tween& t = slots_[order_.back().slot];
-    t.to = to;
-    t.height = height;
-    t.jumps = std::max(1, jumps);
-    return h;
+    Motion& m = make(Kind::LocalJump, &node, duration, ease);
+    m.to = to;
+    m.height = height;
+    m.jumps = std::max(1, jumps);
+    return handleOf(m);
 }
 
 TweenHandle Tweens::delayedCall(const Living& owner, float delay, std::function<void()> action) {
-    TweenHandle h = make(Kind::Call, nullptr, 0.0f, Ease::Linear);
-    Tween& t = slots_[order_.back().slot];
-    t.delay = std::max(0.0f, delay);
-    t.hasOwner = true;
-    t.ownerLife = owner.lifeId();
-    t.ownerComponent = dynamic_cast<const Component*>(&owner);
-    t.completion = std::move(action);
-    return h;
+    Motion& m = make(Kind::Call, nullptr, 0.0f, Ease::Linear);
+    setDelay(m, delay);
+    Slot& s = slots_[m.slot];
+    s.hasOwner = true;
+    s.ownerLife = owner.lifeId();
+    s.ownerComponent = dynamic_cast<const Component*>(&owner);
+    s.completion = std::move(action);
+    return handleOf(m);
 }
 
 void Tweens::killAll(const Node& node) {
-    for (const Entry& e : order_)
-        if (current(e) && slots_[e.slot].node == &node) release(e.slot);
+    for (size_t i = 0; i < motions_.size(); ++i)
+        if (!motions_[i].dead && motions_[i].node == &node) release(motions_[i].slot);
 }
 
 size_t Tweens::activeCount() const {
-    size_t n = 0;
-    for (const Entry& e : order_)
-        n += current(e) ? 1 : 0;
-    return n;
+    return motions_.size() - dead_;
 }
 
-void Tweens::begin(Tween& t) {
-    t.started = true;
-    switch (t.kind) {
+void Tweens::begin(Motion& m) {
+    m.started = true;
+    switch (m.kind) {
     case Kind::WorldPosition:
-        t.fromV = t.node->position();
+        m.fromV = m.node->position();
         break;
     case Kind::LocalPosition:
     case Kind::LocalJump:
-        t.fromV = t.node->localPosition();
+        m.fromV = m.node->localPosition();
         break;
     case Kind::LocalRotation:
-        t.fromQ = t.node->localRotation();
+        m.fromQ = m.node->localRotation();
         break;
     case Kind::LocalScale:
     case Kind::ScaleY:
-        t.fromV = t.node->localScale();
+        m.fromV = m.node->localScale();
         break;
     case Kind::Call:
         break;
     }
 }
 
-void Tweens::apply(Tween& t, float e, float linear) {
-    switch (t.kind) {
+// Inlined into the frame's loop: one call per tween and frame was a fair share of a tween's cost.
+[[gnu::always_inline]] inline void Tweens::apply(Motion& m, float e, float linear) {
+    switch (m.kind) {
     case Kind::WorldPosition:
-        t.node->setPosition(glm::mix(t.fromV, t.to, e));
+        m.node->setPosition(glm::mix(m.fromV, m.to, e));
         break;
     case Kind::LocalPosition:
-        t.node->setLocalPosition(glm::mix(t.fromV, t.to, e));
+        m.node->setLocalPosition(glm::mix(m.fromV, m.to, e));
         break;
     case Kind::LocalRotation:
-        t.node->setLocalRotation(glm::slerp(t.fromQ, t.toQ, e));
+        m.node->setLocalRotation(glm::slerp(m.fromQ, m.toQ, e));
         break;
     case Kind::LocalScale:
-        t.node->setLocalScale(glm::mix(t.fromV, t.to, e));
+        m.node->setLocalScale(glm::mix(m.fromV, m.to, e));
         break;
     case Kind::ScaleY: {
-        Vec3 s = t.node->localScale();
-        s.y = t.fromV.y + (t.to.y - t.fromV.y) * e;
-        t.node->setLocalScale(s);
+        Vec3 s = m.node->localScale();
+        s.y = m.fromV.y + (m.to.y - m.fromV.y) * e;
+        m.node->setLocalScale(s);
         break;
     }
     case Kind::LocalJump: {
         // Each hop is a parabola of the linear time, peaking at `height` halfway through the hop.
-        const float hops = linear * static_cast<float>(t.jumps);
+        const float hops = linear * static_cast<float>(m.jumps);
         const float f = linear >= 1.0f ? 0.0f : hops - std::floor(hops);
-        Vec3 p = glm::mix(t.fromV, t.to, e);
-        p.y += t.height * 4.0f * f * (1.0f - f);
-        t.node->setLocalPosition(p);
+        Vec3 p = glm::mix(m.fromV, m.to, e);
+        p.y += m.height * 4.0f * f * (1.0f - f);
+        m.node->setLocalPosition(p);
         break;
     }
     case Kind::Call:
@@ -209,46 +218,68 @@ void Tweens::apply(Tween& t, float e, float linear) {
     }
 }
 
+// Tweens made while this runs (by a completion) start moving on the next frame.
 void Tweens::advance(double now) {
     finished_.clear();
-    const size_t count = order_.size();
+    const size_t count = motions_.size();
     for (size_t i = 0; i < count; ++i) {
-        const Entry entry = order_[i];
-        if (!current(entry)) continue;
-        const uint32_t slot = entry.slot;
-        Tween& t = slots_[slot];
-        if (t.node && !LifeTable::alive(t.nodeLife)) {
-            release(slot); // dies with its node: no completion
+        Motion& m = motions_[i];
+        if (m.dead) continue;
+        if (m.node && !LifeTable::alive(m.nodeLife)) {
+            release(m.slot); // dies with its node: no completion
             continue;
         }
-        const double start = t.created + t.delay;
-        if (now + kTimeEpsilon < start) continue;
-        if (!t.started) begin(t);
-        const float linear =
-            t.duration <= 0.0f ? 1.0f : static_cast<float>(std::clamp((now - start) / t.duration, 0.0, 1.0));
-        const bool done = linear >= 1.0f || now + kTimeEpsilon >= start + t.duration;
-        const float progress = done ? 1.0f : linear;
-        const float eased =
-            t.curve != EaseCurve::None ? evaluate(t.curve, progress) : evaluate(t.ease, progress);
-        if (t.node) apply(t, done ? 1.0f : eased, progress);
-        if (done) finished_.push_back(entry);
+        if (now + kTimeEpsilon < m.start) continue;
+        if (!m.started) begin(m);
+        const float linear = m.duration <= 0.0f
+                                 ? 1.0f
+                                 : static_cast<float>(std::clamp((now - m.start) / m.duration, 0.0, 1.0));
+        const bool done = linear >= 1.0f || now + kTimeEpsilon >= m.end;
+        if (done) {
+            if (m.node) apply(m, 1.0f, 1.0f);
+            finished_.push_back({m.slot, slots_[m.slot].generation});
+            continue;
+        }
+        const float eased = m.curve != EaseCurve::None ? ease::at(m.curve, linear) : ease::at(m.ease, linear);
+        if (m.node) apply(m, eased, linear);
     }
-    for (const Entry& entry : finished_) {
-        if (!current(entry)) continue;
-        const uint32_t slot = entry.slot;
-        Tween& t = slots_[slot];
-        std::function<void()> completion = std::move(t.completion);
-        const bool ownerGone = t.hasOwner && !LifeTable::alive(t.ownerLife);
-        const bool nodeGone = t.node && !LifeTable::alive(t.nodeLife);
-        const Component* owner = t.hasOwner ? t.ownerComponent : nullptr;
-        release(slot);
-        if (!completion || ownerGone || nodeGone) continue;
-        if (owner)
-            ComponentFault::guard(*owner, "a tween's completion", completion);
-        else
-            completion();
+    for (const Entry& entry : finished_)
+        finish(entry.slot, entry.generation);
+    // Packing moves every tween behind a dead one, so it waits until the dead are as many as the living.
+    if (dead_ > 0 && 2 * dead_ >= motions_.size()) dropDead();
+}
+
+// A tween that reached its end: released first, then its completion runs, unless its owner or node is gone
+// (or an earlier completion of the frame killed it).
+void Tweens::finish(uint32_t slot, uint32_t generation) {
+    Slot* s = get(slot, generation);
+    if (!s) return;
+    std::function<void()> completion = std::move(s->completion);
+    const Motion& m = motionOf(*s);
+    const bool ownerGone = s->hasOwner && !LifeTable::alive(s->ownerLife);
+    const bool nodeGone = m.node && !LifeTable::alive(m.nodeLife);
+    const Component* owner = s->hasOwner ? s->ownerComponent : nullptr;
+    release(slot);
+    if (!completion || ownerGone || nodeGone) return;
+    if (owner)
+        ComponentFault::guard(*owner, "a tween's completion", completion);
+    else
+        completion();
+}
+
+// Keeps the living in their order, packed to the front, and tells their slots where they went.
+void Tweens::dropDead() {
+    size_t kept = 0;
+    for (size_t i = 0, n = motions_.size(); i < n; ++i) {
+        if (motions_[i].dead) continue;
+        if (i != kept) {
+            motions_[kept] = motions_[i];
+            slots_[motions_[kept].slot].motion = static_cast<uint32_t>(kept);
+        }
+        ++kept;
     }
-    std::erase_if(order_, [this](const Entry& e) { return !current(e); });
+    motions_.resize(kept);
+    dead_ = 0;
 }
 
 } // namespace engine

@@ -68,47 +68,59 @@ private:
         LocalJump,
         Call
     };
-    struct Tween {
+    // What a running tween reads every frame, kept densely in creation order so a frame walks them in a
+    // row. A killed or finished one is marked dead and dropped later, when the dead have become many.
+    struct Motion {
         Kind kind = Kind::Call;
+        Ease ease = Ease::Default;
+        EaseCurve curve = EaseCurve::None;
+        bool started = false;
+        bool dead = false;
+        uint32_t slot = 0;
+        int jumps = 1;
+        float height = 0.0f;
+        float duration = 0.0f;
         Node* node = nullptr;
         LifeId nodeLife;
-        bool hasOwner = false;
-        LifeId ownerLife;
-        const Component* ownerComponent = nullptr; // an owner that is a component, named if its action fails
+        double created = 0.0;
+        double start = 0.0; // creation time plus delay
+        double end = 0.0;   // start plus duration
         Vec3 to{0.0f};
         Vec3 fromV{0.0f};
         Quat fromQ = identityRotation();
         Quat toQ = identityRotation();
-        float height = 0.0f;
-        int jumps = 1;
-        double created = 0.0;
-        float delay = 0.0f;
-        float duration = 0.0f;
-        Ease ease = Ease::Default;
-        EaseCurve curve = EaseCurve::None;
-        bool started = false;
-        bool live = false;
+    };
+    // What a handle names and what only the end of a tween needs; slots stay put while motions move.
+    struct Slot {
         uint32_t generation = 1;
+        uint32_t motion = 0; // index into motions_ while live
+        bool live = false;
+        bool hasOwner = false;
+        LifeId ownerLife;
+        const Component* ownerComponent = nullptr; // an owner that is a component, named if its action fails
         std::function<void()> completion;
     };
 
-    TweenHandle make(Kind kind, Node* node, float duration, Ease ease);
-    Tween* get(uint32_t slot, uint32_t generation);
-    void begin(Tween& t);
-    void apply(Tween& t, float progress, float linear);
+    Motion& make(Kind kind, Node* node, float duration, Ease ease);
+    Slot* get(uint32_t slot, uint32_t generation);
+    Motion& motionOf(const Slot& s) { return motions_[s.motion]; }
+    void setDelay(Motion& m, float seconds);
+    void begin(Motion& m);
+    void apply(Motion& m, float progress, float linear);
+    void finish(uint32_t slot, uint32_t generation);
     void release(uint32_t slot);
+    void dropDead();
+    TweenHandle handleOf(const Motion& m) { return TweenHandle(this, m.slot, slots_[m.slot].generation); }
 
     World& world_;
-    std::vector<Tween> slots_;
+    std::vector<Motion> motions_; // live tweens in creation order, and dead ones not yet dropped
+    size_t dead_ = 0;
+    std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     struct Entry {
         uint32_t slot;
         uint32_t generation;
     };
-    bool current(const Entry& e) const {
-        return slots_[e.slot].live && slots_[e.slot].generation == e.generation;
-    }
-    std::vector<Entry> order_; // tweens in creation order
     std::vector<Entry> finished_;
 };
 

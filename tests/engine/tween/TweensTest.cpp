@@ -57,4 +57,25 @@ TEST_F(TweensTest, CompletionAndDelayedCallsAreSkippedForADestroyedOwner) {
     EXPECT_EQ(node.localPosition(), Vec3(1)); // the tween itself still ran: its node lives
 }
 
+TEST_F(TweensTest, HandlesKeepNamingTheirOwnTweenAfterOthersEndAndTheirPlacesAreTaken) {
+    std::vector<TweenHandle> ended;
+    for (int i = 0; i < 8; ++i)
+        ended.push_back(scene.tweens().scaleLocal(scene.createObject("short").node(), Vec3(2), 0.1f));
+    TweenHandle walking = scene.tweens().moveLocal(node, Vec3(10, 0, 0), 1.0f, Ease::Linear);
+    scene.run(0.2, 0.05f);
+    Node& other = scene.createObject("other").node();
+    scene.tweens().scaleLocal(other, Vec3(3), 0.5f);
+    for (TweenHandle& h : ended) {
+        EXPECT_FALSE(h.active());
+        h.kill(); // names a tween that has ended, not the one that took its place
+    }
+    ASSERT_TRUE(walking.active());
+    walking.kill();
+    const Vec3 stoppedAt = node.localPosition();
+    scene.run(0.6, 0.05f);
+    EXPECT_EQ(node.localPosition(), stoppedAt);
+    EXPECT_EQ(other.localScale(), Vec3(3));
+    EXPECT_EQ(scene.tweens().activeCount(), 0u);
+}
+
 } // namespace

@@ -1,0 +1,134 @@
+// Timed calls fire in order of due time, then of scheduling, however many are pending; calls scheduled from
+// inside a call wait for the next run; a cancelled call never fires, a repeating one included.
+#include "engine/core/TimedCalls.h"
+#include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/TimeEpsilon.h"
+#include "engine/core/TypeInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// The rules spelled out the slow way: every run picks the earliest pending call again and again.
+class SlowCalls {
+public:
+    struct Call {
+        double due;
+        uint64_t seq;
+        int method;
+        double interval;
+        bool repeating;
+        bool cancelled = false;
+    };
+    void schedule(int method, double due, double interval, bool repeating) {
+        calls_.push_back({due, seq_++, method, interval, repeating});
+    }
+    void cancel(int method) {
+        for (auto* list : {&calls_, &deferred_})
+            for (Call& c : *list)
+                if (c.method == method) c.cancelled = true;
+    }
+    template <class Fire> void run(double now, Fire fire) {
+        const uint64_t firstLater = seq_;
+        deferred_.clear();
+        for (;;) {
+            auto first = calls_.end();
+            for (auto it = calls_.begin(); it != calls_.end(); ++it)
+                if (it->due <= now + kTimeEpsilon && (first == calls_.end() || it->due < first->due ||
+                                                      (it->due == first->due && it->seq < first->seq)))
+                    first = it;
+            if (first == calls_.end()) break;
+            const Call c = *first;
+            calls_.erase(first);
+            if (c.cancelled) continue;
+            if (c.seq >= firstLater) {
+                deferred_.push_back(c);
+                continue;
+            }
+            if (c.repeating)
+                calls_.push_back({c.due + std::max(c.interval, 0.0), seq_++, c.method, c.interval, true});
+            fire(c.method);
+        }
+        calls_.insert(calls_.end(), deferred_.begin(), deferred_.end());
+    }
+
+private:
+    std::vector<Call> calls_;
+    std::vector<Call> deferred_;
+    uint64_t seq_ = 0;
+};
+
+class CallTarget : public Component {
+    ENGINE_COMPONENT(CallTarget)
+public:
+    static void reflect(Reflect<CallTarget>&) {}
+};
+ENGINE_DEFINE_COMPONENT(CallTarget)
+
+// What a call does when it fires, the same for the real calls and the slow ones.
+struct Effect {
+    int schedules = -1; // a method to schedule once, from inside the call
+    float delay = 0.0f;
+    int cancels = -1; // a method to cancel, possibly its own
+};
+
+TEST(TimedCallsTest, ManyCallsWithSharedDueTimesFireInTheOrderOfTheSlowRules) {
+    constexpr int kMethods = 40;
+    Scene scene;
+    Component& target = scene.createObject("target").addComponent<CallTarget>();
+    std::mt19937 rng(5);
+    const float delays[] = {0.0f, 0.05f, 0.1f, 0.1f, 0.4f, 1.0f};
+    auto pickDelay = [&] { return delays[std::uniform_int_distribution<int>(0, 5)(rng)]; };
+    auto pickMethod = [&] { return std::uniform_int_distribution<int>(0, kMethods - 1)(rng); };
+
+    std::vector<Effect> effects(kMethods);
+    for (Effect& e : effects) {
+        if (rng() % 3 == 0) e = {pickMethod(), pickDelay(), -1};
+        if (rng() % 7 == 0) e.cancels = pickMethod();
+    }
+    TimedCalls real;
+    SlowCalls slow;
+    double now = 0.0;
+    std::vector<int> realLog, slowLog;
+    std::vector<MethodInfo> methods(kMethods);
+    for (int i = 0; i < kMethods; ++i)
+        methods[i] = {"m" + std::to_string(i), [&, i](Component& c, const Arg&) {
+                          realLog.push_back(i);
+                          const Effect& e = effects[i];
+                          if (e.schedules >= 0)
+                              real.schedule(c, methods[e.schedules], now + e.delay, 0.0, false);
+                          if (e.cancels >= 0) real.cancel(c, methods[e.cancels].name);
+                      }};
+    auto slowFire = [&](int i) {
+        slowLog.push_back(i);
+        const Effect& e = effects[i];
+        if (e.schedules >= 0) slow.schedule(e.schedules, now + e.delay, 0.0, false);
+        if (e.cancels >= 0) slow.cancel(e.cancels);
+    };
+
+    for (int i = 0; i < 300; ++i) {
+        const int m = pickMethod();
+        const double due = pickDelay() * static_cast<float>(rng() % 5);
+        const bool repeating = rng() % 4 == 0;
+        const double interval = repeating ? pickDelay() : 0.0;
+        real.schedule(target, methods[m], due, interval, repeating);
+        slow.schedule(m, due, interval, repeating);
+    }
+    for (int frame = 0; frame < 240; ++frame) {
+        now += 1.0 / 60;
+        real.run(now);
+        slow.run(now, slowFire);
+        ASSERT_EQ(realLog, slowLog) << "frame " << frame;
+    }
+    EXPECT_GT(realLog.size(), 500u);
+}
+
+} // namespace
