@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace smithyard {
 
 void MilestoneLog::reach(const std::string& name, double time) {
@@ -9,14 +11,17 @@ void MilestoneLog::reach(const std::string& name, double time) {
 }
 
 void MilestoneLog::count(const std::string& name, long count, double time) {
-    for (long n = 1; n <= count; ++n)
+    long& counted = counted_[name];
+    for (long n = counted + 1; n <= count; ++n)
         reach(name + "_" + std::to_string(n), time);
+    counted = std::max(counted, count);
 }
 
 void MilestoneLog::threshold(const std::string& name, double value, const std::vector<double>& thresholds,
                              double time) {
     for (double t : thresholds)
-        if (value >= t) reach(fmt::format("{}_{:g}", name, t), time);
+        if (value >= t && thresholdsPassed_.emplace(name, t).second)
+            reach(fmt::format("{}_{:g}", name, t), time);
 }
 
 } // namespace smithyard

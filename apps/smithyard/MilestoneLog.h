@@ -1,9 +1,12 @@
 #pragma once
 // MilestoneLog: the first simulated time each milestone was reached, kept in the order they were reached.
+// It is asked every simulated second, so what was reached already is passed over without naming it again.
 #include "apps/smithyard/RunRecord.h"
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace smithyard {
@@ -20,6 +23,8 @@ public:
 private:
     std::vector<Milestone> reached_;
     std::set<std::string> names_;
+    std::map<std::string, long, std::less<>> counted_; // the highest count each counted name has reached
+    std::set<std::pair<std::string, double>> thresholdsPassed_;
 };
 
 } // namespace smithyard

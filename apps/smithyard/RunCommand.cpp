@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -163,15 +164,17 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     const auto wallStart = Clock::now();
     int stopSignal = 0;
     std::optional<FrameFault> fault;
+    // Made once: a step wrapped anew every frame would cost an allocation a frame.
+    const std::function<void()> playOneFrame = [&] {
+        persona->act(*scene);
+        scene->step(dt);
+        store.played(scene->time());
+        observer.afterFrame();
+        if (purchases) purchases->afterFrame();
+    };
     for (long long frame = 0; frame < frames && !fault; ++frame) {
         if ((stopSignal = signals.received()) != 0) break;
-        fault = FrameFault::during([&] {
-            persona->act(*scene);
-            scene->step(dt);
-            store.played(scene->time());
-            observer.afterFrame();
-            if (purchases) purchases->afterFrame();
-        });
+        fault = FrameFault::during(playOneFrame);
         if (fault) break;
         if (progress.due(scene->time())) progress.show(observer.current(), wallSeconds(wallStart));
         if (options.speed > 0) {

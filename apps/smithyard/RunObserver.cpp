@@ -53,10 +53,24 @@ RunObserver::RunObserver(engine::Scene& scene, bool keepTimeline)
     lines_->onCounterOpened = [this](const std::string& name) { counterOpened(name); };
     scene_.log().attach(lines_);
     // Before the first frame: an area unlocked in an earlier run removes itself when first activated.
-    for (game::unlockAble* u : scene_.findAll<game::unlockAble>())
+    for (game::unlockAble* u : scene_.findAll<game::unlockAble>()) {
         unlockables_.push_back(u->object().name());
+        unlockableKeys_.push_back(ReadableName::key(ReadableName::words(unlockables_.back())));
+    }
     for (game::ForgerManager* f : scene_.findAll<game::ForgerManager>())
         forges_.emplace_back(f);
+}
+
+// A forge is named by its object while it is there; the names change only when one goes.
+const std::vector<std::string>& RunObserver::forgeKeys() {
+    const auto standing =
+        std::count_if(forges_.begin(), forges_.end(), [](const auto& f) { return f.exists(); });
+    if (forgeKeys_.size() == forges_.size() && standing == forgesStanding_) return forgeKeys_;
+    forgesStanding_ = standing;
+    forgeKeys_.clear();
+    for (const std::string& name : forgeNames())
+        forgeKeys_.push_back(ReadableName::key(name));
+    return forgeKeys_;
 }
 
 double RunObserver::coins() const {
@@ -137,13 +151,14 @@ void RunObserver::afterFrame() {
     }
 }
 
+// Without a timeline to keep, one row is filled again every second rather than made anew.
 void RunObserver::sample(double at) {
-    TimelineRow row = current();
-    row.time = at;
-    noteMilestones(row);
-    stall_.look(scene_, row);
+    fillRow(scratchRow_);
+    scratchRow_.time = at;
+    noteMilestones(scratchRow_);
+    stall_.look(scene_, scratchRow_);
     ++samples_;
-    if (keepTimeline_) timeline_.push_back(std::move(row));
+    if (keepTimeline_) timeline_.push_back(std::move(scratchRow_));
 }
 
 void RunObserver::noteMilestones(const TimelineRow& row) {
@@ -151,18 +166,22 @@ void RunObserver::noteMilestones(const TimelineRow& row) {
     const double at = samples_ == 0 ? 0.0 : row.time;
     milestones_.count("clerk", row.clerks, at);
     milestones_.count("cash_taker", row.cashTakers, at);
-    const auto names = forgeNames();
-    for (size_t i = 0; i < names.size() && i < row.forgeLevels.size(); ++i)
-        milestones_.count(ReadableName::key(names[i]), row.forgeLevels[i], at);
-    for (const std::string& name : unlockables_)
-        if (scene_.store().getInt(name, 0) == 1)
-            milestones_.reach(ReadableName::key(ReadableName::words(name)), at);
+    const auto& keys = forgeKeys();
+    for (size_t i = 0; i < keys.size() && i < row.forgeLevels.size(); ++i)
+        milestones_.count(keys[i], row.forgeLevels[i], at);
+    for (size_t i = 0; i < unlockables_.size(); ++i)
+        if (scene_.store().getInt(unlockables_[i], 0) == 1) milestones_.reach(unlockableKeys_[i], at);
     milestones_.threshold("multiplier", row.multiplier + 1e-6, kMultipliers, row.time);
     milestones_.threshold("income", row.incomePerMinute, kIncomes, row.time);
 }
 
 TimelineRow RunObserver::current() const {
     TimelineRow row;
+    fillRow(row);
+    return row;
+}
+
+void RunObserver::fillRow(TimelineRow& row) const {
     row.time = scene_.time();
     row.coins = coins();
     row.incomePerMinute = recentSum_;
@@ -171,11 +190,11 @@ TimelineRow RunObserver::current() const {
     row.cashTakers = cashTakers();
     row.multiplier = multiplier();
     row.countersOpen = static_cast<int>(countersOpened_.size());
+    row.forgeLevels.clear();
     for (const auto& forge : forges_)
         row.forgeLevels.push_back(forge ? forge->currentLevel : 0);
     row.earned = earned_;
     row.spent = spent_;
-    return row;
 }
 
 void RunObserver::fill(RunSummary& s) const {

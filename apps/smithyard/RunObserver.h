@@ -42,10 +42,12 @@ private:
     void balanceChanged(double balance);
     void counterOpened(const std::string& name);
     void sample(double at);
+    void fillRow(TimelineRow& row) const;
     void noteMilestones(const TimelineRow& row);
     int clerks() const;
     int cashTakers() const;
     double multiplier() const;
+    const std::vector<std::string>& forgeKeys();
 
     engine::Scene& scene_;
     std::shared_ptr<Lines> lines_;
@@ -59,11 +61,15 @@ private:
     MilestoneLog milestones_;
     StallWatch stall_;
     double nextSample_ = 1.0;
+    TimelineRow scratchRow_;
     mutable std::vector<game::NPCAIclerk*> clerkBuffer_; // kept between counts, so counting allocates nothing
     mutable std::vector<game::BankClerk*> cashTakerBuffer_;
     long samples_ = 0;
-    std::vector<std::string> unlockables_; // names of the unlockable areas, seen before the first frame
+    std::vector<std::string> unlockables_;    // names of the unlockable areas, seen before the first frame
+    std::vector<std::string> unlockableKeys_; // their milestones
     std::vector<engine::Ref<game::ForgerManager>> forges_;
+    std::vector<std::string> forgeKeys_; // the forges' milestones, named again when a forge goes
+    long forgesStanding_ = 0;
     std::vector<std::string> countersOpened_;
     bool keepTimeline_;
 };

@@ -23,7 +23,8 @@ void TapperPersona::noticeOpenedCrate(engine::Scene& scene) {
 }
 
 bool TapperPersona::tapACrate(engine::Scene& scene) {
-    for (game::BoxCrate* crate : scene.findAll<game::BoxCrate>()) {
+    scene.findAll(crates_);
+    for (game::BoxCrate* crate : crates_) {
         if (crate->opened() || crate->node().localScale().x < 0.99f * crate->ogScale.x) continue; // popping
         if (auto point = ScreenTap::pointOf(scene, crate->object())) {
             ScreenTap::at(scene, *point);

@@ -3,6 +3,8 @@
 #include "apps/smithyard/Persona.h"
 #include "engine/core/Ref.h"
 
+#include <vector>
+
 namespace game {
 class BoxCrate;
 }
@@ -22,6 +24,7 @@ protected:
 private:
     double nextLook_ = 0;
     engine::Ref<game::BoxCrate> tapped_;
+    std::vector<game::BoxCrate*> crates_; // kept between frames, so looking for crates allocates nothing
 };
 
 } // namespace smithyard
