@@ -12,6 +12,7 @@
 #include "game/shopfloor/CounterManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace smithyard {
@@ -53,19 +54,20 @@ double ShopOffers::balance() {
 }
 
 std::vector<ShopOffers::Offer> ShopOffers::all(engine::Scene& scene) {
-    std::vector<Offer> out;
-    if (!game::BankManager::instance) return out;
-    addSlots(scene, out);
-    addCounterUpgrade(scene, out);
-    addForges(scene, out);
-    addExpansions(scene, out);
-    return out;
+    return upTo(scene, std::numeric_limits<double>::infinity());
 }
 
 std::vector<ShopOffers::Offer> ShopOffers::affordable(engine::Scene& scene) {
-    std::vector<Offer> out = all(scene);
-    const double coins = balance();
-    std::erase_if(out, [coins](const Offer& o) { return o.price > coins; });
+    return upTo(scene, balance());
+}
+
+std::vector<ShopOffers::Offer> ShopOffers::upTo(engine::Scene& scene, double most) {
+    std::vector<Offer> out;
+    if (!game::BankManager::instance) return out;
+    addSlots(scene, most, out);
+    addCounterUpgrade(scene, most, out);
+    addForges(scene, most, out);
+    addExpansions(scene, most, out);
     return out;
 }
 
@@ -76,13 +78,13 @@ std::optional<double> ShopOffers::cheapestPrice(engine::Scene& scene) {
     return cheapest;
 }
 
-void ShopOffers::addSlots(engine::Scene& scene, std::vector<Offer>& out) {
+void ShopOffers::addSlots(engine::Scene& scene, double most, std::vector<Offer>& out) {
     engine::SceneObject* panel = scene.find("HUD/ShopPanel");
     const game::UpdateManager* manager = panel ? panel->getComponent<game::UpdateManager>() : nullptr;
     if (!manager) return;
     for (const auto& item : manager->items) {
         game::Slot* slot = item ? item->getComponent<game::Slot>() : nullptr;
-        if (!slot || slot->updated || !item->activeSelf()) continue;
+        if (!slot || slot->updated || !item->activeSelf() || slot->price > most) continue;
         Offer offer;
         offer.price = slot->price;
         offer.what = ReadableName::words(item->name());
@@ -94,11 +96,11 @@ void ShopOffers::addSlots(engine::Scene& scene, std::vector<Offer>& out) {
     }
 }
 
-void ShopOffers::addCounterUpgrade(engine::Scene& scene, std::vector<Offer>& out) {
+void ShopOffers::addCounterUpgrade(engine::Scene& scene, double most, std::vector<Offer>& out) {
     const auto manager = game::CounterManager::instance;
     if (!manager || manager->cashCounterUpgrades.IsMax() || !manager->upgradeButton) return;
     const auto* next = manager->cashCounterUpgrades.GetNextUpgrade();
-    if (!next) return;
+    if (!next || next->cost > most) return;
     Offer offer;
     offer.price = next->cost;
     const int level = manager->cashCounterUpgrades.UpgradeLevel();
@@ -111,9 +113,12 @@ void ShopOffers::addCounterUpgrade(engine::Scene& scene, std::vector<Offer>& out
     out.push_back(std::move(offer));
 }
 
-void ShopOffers::addForges(engine::Scene& scene, std::vector<Offer>& out) {
-    for (game::ForgerManager* forge : scene.findAll<game::ForgerManager>()) {
-        if (forge->GetCurrentLevel() >= forge->maxLevel() || !forge->button) continue;
+void ShopOffers::addForges(engine::Scene& scene, double most, std::vector<Offer>& out) {
+    scene.forEach<game::ForgerManager>([&](game::ForgerManager& f) {
+        game::ForgerManager* forge = &f;
+        if (forge->GetCurrentLevel() >= forge->maxLevel() || !forge->button ||
+            forge->GetCurrentPrice() > most)
+            return;
         Offer offer;
         offer.price = forge->GetCurrentPrice();
         const int level = forge->GetCurrentLevel();
@@ -123,11 +128,13 @@ void ShopOffers::addForges(engine::Scene& scene, std::vector<Offer>& out) {
         engine::Ref<game::ForgerManager> ref(forge);
         offer.bought = [ref, level] { return ref && ref->GetCurrentLevel() > level; };
         out.push_back(std::move(offer));
-    }
+    });
 }
 
-void ShopOffers::addExpansions(engine::Scene& scene, std::vector<Offer>& out) {
-    for (game::unlockAble* area : scene.findAll<game::unlockAble>()) {
+void ShopOffers::addExpansions(engine::Scene& scene, double most, std::vector<Offer>& out) {
+    scene.forEach<game::unlockAble>([&](game::unlockAble& a) {
+        game::unlockAble* area = &a;
+        if (area->Price > most) return;
         Offer offer;
         offer.price = area->Price;
         offer.what = ReadableName::words(area->object().name());
@@ -135,7 +142,7 @@ void ShopOffers::addExpansions(engine::Scene& scene, std::vector<Offer>& out) {
         engine::Ref<game::unlockAble> ref(area);
         offer.bought = [ref] { return !ref.exists(); };
         out.push_back(std::move(offer));
-    }
+    });
 }
 
 } // namespace smithyard

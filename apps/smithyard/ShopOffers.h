@@ -38,10 +38,13 @@ public:
     static Step wait(double seconds);
 
 private:
-    static void addSlots(engine::Scene& scene, std::vector<Offer>& out);
-    static void addCounterUpgrade(engine::Scene& scene, std::vector<Offer>& out);
-    static void addForges(engine::Scene& scene, std::vector<Offer>& out);
-    static void addExpansions(engine::Scene& scene, std::vector<Offer>& out);
+    // The offers up to a price: the player shops every few seconds and can mostly afford nothing, so the
+    // steps of what it cannot buy are not even made.
+    static std::vector<Offer> upTo(engine::Scene& scene, double most);
+    static void addSlots(engine::Scene& scene, double most, std::vector<Offer>& out);
+    static void addCounterUpgrade(engine::Scene& scene, double most, std::vector<Offer>& out);
+    static void addForges(engine::Scene& scene, double most, std::vector<Offer>& out);
+    static void addExpansions(engine::Scene& scene, double most, std::vector<Offer>& out);
 
     static Step click(engine::Scene& scene, const std::string& uiPath);
     static Step clickObject(const engine::SceneObject& ui);
