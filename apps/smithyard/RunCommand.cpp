@@ -164,11 +164,15 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     const auto wallStart = Clock::now();
     int stopSignal = 0;
     std::optional<FrameFault> fault;
+    // The file is kept ten seconds behind the game on the clock of whoever copies it: played faster than
+    // real time, ten simulated seconds pass in a few milliseconds, and a checkpoint so often would spend
+    // most of the run waiting for the disk.
+    auto checkpointClock = [&] { return std::min(scene->time(), wallSeconds(wallStart)); };
     // Made once: a step wrapped anew every frame would cost an allocation a frame.
     const std::function<void()> playOneFrame = [&] {
         persona->act(*scene);
         scene->step(dt);
-        store.played(scene->time());
+        store.played(checkpointClock());
         observer.afterFrame();
         if (purchases) purchases->afterFrame();
     };
