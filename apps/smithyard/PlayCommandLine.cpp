@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <stdexcept>
 
 namespace smithyard {
@@ -26,6 +27,15 @@ void parseSize(const std::string& text, PlayOptions& o) {
     }
 }
 
+// Digits only, 1 or more: a sign or a fraction would be read as some other count without a word.
+std::string checkFrames(const std::string& text) {
+    long long value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && error == std::errc() && stop == end && value >= 1) return {};
+    return "must be a whole number of frames, 1 or more";
+}
+
 } // namespace
 
 void PlayCommandLine::addOptions(CLI::App& play, PlayOptions& o, Text& t) {
@@ -37,7 +47,8 @@ void PlayCommandLine::addOptions(CLI::App& play, PlayOptions& o, Text& t) {
     play.add_flag("--fullscreen", o.fullscreen, "fill the screen");
     play.add_option("--seed", o.seed, "random seed")->type_name("N");
     play.add_option("--frames", o.frames, "show N frames, one game step each, then save and quit")
-        ->check(CLI::PositiveNumber)
+        ->check(checkFrames, "")
+        ->default_str("") // leaving the option out plays until the player quits; there is no count to show
         ->type_name("N");
     play.add_option("--screenshot", t.screenshot, "write the last frame shown to this PNG file")
         ->type_name("FILE");

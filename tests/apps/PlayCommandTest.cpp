@@ -25,6 +25,8 @@ TEST(PlayCommandLineTest, BadArgumentsAreUsageErrors) {
         {"smithyard", "play", "--size", "10x10"},
         {"smithyard", "play", "--size", "540x960x2"},
         {"smithyard", "play", "--frames", "0"},
+        {"smithyard", "play", "--frames", "1.5"},
+        {"smithyard", "play", "--frames", "+5"},
         {"smithyard", "play", "--fly"},
     };
     for (const auto& args : bad) {

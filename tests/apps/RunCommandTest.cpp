@@ -132,6 +132,7 @@ TEST(CommandLineTest, HelpAndVersionAreTextsNamingTheCommand) {
         {{"smithyard", "help"}, "Usage: smithyard [OPTIONS] SUBCOMMAND"},
         {{"smithyard", "help", "run"}, "Usage: smithyard run [OPTIONS]"},
         {{"smithyard", "run", "--help"}, "--minutes FLOAT=10"},
+        {{"smithyard", "help", "play"}, "--frames N  "},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::parse(static_cast<int>(c.args.size()), c.args.data());
