@@ -167,7 +167,16 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     // The file is kept ten seconds behind the game on the clock of whoever copies it: played faster than
     // real time, ten simulated seconds pass in a few milliseconds, and a checkpoint so often would spend
     // most of the run waiting for the disk.
-    auto checkpointClock = [&] { return std::min(scene->time(), wallSeconds(wallStart)); };
+    // The wall clock is read once a simulated second: that is close enough for a ten-second pace, and
+    // reading it sixty times a simulated second costs a visible share of the run.
+    double wallRead = 0, nextWallRead = 0;
+    auto checkpointClock = [&] {
+        if (scene->time() >= nextWallRead) {
+            wallRead = wallSeconds(wallStart);
+            nextWallRead = scene->time() + 1.0;
+        }
+        return std::min(scene->time(), wallRead);
+    };
     // Made once: a step wrapped anew every frame would cost an allocation a frame.
     const std::function<void()> playOneFrame = [&] {
         persona->act(*scene);
