@@ -1,5 +1,6 @@
 #include "engine/core/Node.h"
 
+#include "engine/core/NodeWatcher.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ void Node::detachFromParent() {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
     placementChanged();
+    tellWatcher();
 }
 
 uint64_t Node::placementStamp() const {
@@ -65,6 +67,7 @@ void Node::setParent(Node* newParent, bool keepWorld) {
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
     }
+    tellWatcher();
     owner_->hierarchyChanged();
 }
 
@@ -108,7 +111,11 @@ Vec3 Node::lossyScale() const {
 }
 
 void Node::setPosition(Vec3 world) {
-    assign(localPosition_, parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world);
+    assignPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.0f)) : world);
+}
+
+void Node::tellWatcher() const {
+    if (watcher_) watcher_->nodeMoved();
 }
 
 void Node::setRotation(Quat world) {

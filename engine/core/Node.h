@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class NodeWatcher;
 class SceneObject;
 
 class Node {
@@ -40,7 +41,7 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
-    void setLocalPosition(Vec3 p) { assign(localPosition_, p); }
+    void setLocalPosition(Vec3 p) { assignPosition(p); }
     void setLocalRotation(Quat q) { assign(localRotation_, glm::normalize(q)); }
     void setLocalScale(Vec3 s) { assign(localScale_, s); }
     void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, quatFromEulerDegrees(degrees)); }
@@ -62,6 +63,10 @@ public:
     void setRotation(Quat world);
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEulerDegrees(degrees)); }
 
+    // The one watcher told when this node's own position or its parent changes (null for none).
+    void setWatcher(NodeWatcher* watcher) { watcher_ = watcher; }
+    NodeWatcher* watcher() const { return watcher_; }
+
     // Facing: the world direction of local +z. Setting it turns the node to look along it.
     Vec3 forward() const { return rotation() * kForward; }
     void setForward(Vec3 direction) { setRotation(lookRotation(direction)); }
@@ -81,6 +86,13 @@ private:
         field = value;
         placementChanged();
     }
+    void assignPosition(const Vec3& value) {
+        if (std::memcmp(&localPosition_, &value, sizeof(Vec3)) == 0) return;
+        localPosition_ = value;
+        placementChanged();
+        if (watcher_) tellWatcher();
+    }
+    void tellWatcher() const;
     // A stamp newer than every other: the newest stamp up the chain tells of a change anywhere along it.
     void placementChanged() { stamp_ = ++lastStamp_; }
     static inline uint64_t lastStamp_ = 0;
@@ -92,6 +104,7 @@ private:
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1.0f};
     uint64_t stamp_ = ++lastStamp_;
+    NodeWatcher* watcher_ = nullptr;
 };
 
 } // namespace engine

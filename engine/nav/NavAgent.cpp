@@ -27,22 +27,53 @@ void NavAgent::applySettings() {
 }
 
 void NavAgent::onCreate() {
-    world().services().get<NavWorld>().add(*this);
-    warp(node().position());
+    node_ = &node();
+    navigation_ = &world().services().get<NavWorld>();
+    navigation_->add(*this);
+    node_->setWatcher(this);
+    warp(node_->position());
+}
+
+void NavAgent::onEnable() {
+    wakeUp();
+}
+
+void NavAgent::onDestroy() {
+    if (!navigation_) return;
+    navigation_->remove(*this);
+    leaveNavigation();
+}
+
+void NavAgent::leaveNavigation() {
+    if (node_->watcher() == this) node_->setWatcher(nullptr);
+    navigation_ = nullptr;
+}
+
+void NavAgent::nodeMoved() {
+    if (!awake_) wakeUp();
+}
+
+void NavAgent::wakeUp() {
+    if (navigation_) navigation_->wake(*this);
+}
+
+// Before it is created (or once destroyed) an agent still finds the mesh through the world's services.
+const NavMesh* NavAgent::mesh() const {
+    return navigation_ ? navigation_->mesh() : world().services().get<NavWorld>().mesh();
 }
 
 void NavAgent::warp(Vec3 position) {
-    const NavMesh* mesh = world().services().get<NavWorld>().mesh();
-    if (!mesh || !motion_.warp(*mesh, position)) motion_.warp(position);
+    const NavMesh* navMesh = mesh();
+    if (!navMesh || !motion_.warp(*navMesh, position)) motion_.warp(position);
     lastWritten_ = motion_.position();
     node().setPosition(lastWritten_);
+    wakeUp();
 }
 
 // Something else (a spawn, a tween, a parent) moved the node: walk on from where it is now. A node without a
 // parent that still holds the very bits last written has not moved; otherwise a node whose placement is the
-// one already checked has not moved either. So an agent at rest costs only one of those comparisons.
-void NavAgent::adoptNodePosition() {
-    const Node& n = node();
+// one already checked has not moved either.
+void NavAgent::adoptNodePosition(const Node& n) {
     const Vec3 local = n.localPosition();
     if (!n.parent() && std::memcmp(&local, &lastWritten_, sizeof(Vec3)) == 0) return;
     const uint64_t stamp = n.placementStamp();
@@ -55,19 +86,20 @@ void NavAgent::adoptNodePosition() {
 }
 
 bool NavAgent::setDestination(Vec3 target) {
-    adoptNodePosition();
+    adoptNodePosition(node());
     applySettings();
-    const NavMesh* mesh = world().services().get<NavWorld>().mesh();
-    return mesh ? motion_.setDestination(*mesh, target) : motion_.setDestinationDirect(target);
+    wakeUp();
+    const NavMesh* navMesh = mesh();
+    return navMesh ? motion_.setDestination(*navMesh, target) : motion_.setDestinationDirect(target);
 }
 
 void NavAgent::tick(float dt) {
-    adoptNodePosition();
+    adoptNodePosition(*node_);
     if (motion_.isAtRest()) return;
     applySettings();
     motion_.step(dt);
     lastWritten_ = motion_.position();
-    Node& n = node();
+    Node& n = *node_;
     n.setPosition(lastWritten_);
     const Vec3 v = motion_.velocity();
     if (!updateRotation || v.x * v.x + v.z * v.z <= 1e-8f) return;

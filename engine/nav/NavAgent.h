@@ -2,14 +2,18 @@
 // NavAgent: a character's navigation agent. It steers its node along a path on the scene's navmesh (or,
 // in a scene without one, straight across open ground) and reports the point it really steers to.
 #include "engine/core/Math.h"
+#include "engine/core/NodeWatcher.h"
 #include "engine/core/Reflect.h"
 #include "engine/nav/NavAgentMotion.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
-class NavAgent : public Component {
+class NavWorld;
+
+class NavAgent : public Component, private NodeWatcher {
     ENGINE_COMPONENT(NavAgent)
 public:
     float speed = 3.5f;
@@ -25,16 +29,33 @@ public:
     void warp(Vec3 position);
 
     void onCreate() override;
+    void onEnable() override;
+    void onDestroy() override;
     void tick(float dt); // moved by the scene's navigation, after the routines and tweens of the frame
     static void reflect(Reflect<NavAgent>& r);
 
 private:
-    void adoptNodePosition();
+    friend class NavWorld;
+    void nodeMoved() override;
+    // Nothing to do until something wakes it: at rest, on a node without a parent (whose moves would go
+    // untold) that tells this agent of its own.
+    bool canSleep() const {
+        return motion_.isAtRest() && !node_->parent() && node_->watcher() == static_cast<const NodeWatcher*>(this);
+    }
+    void leaveNavigation();
+    void wakeUp();
+    const NavMesh* mesh() const;
+    void adoptNodePosition(const Node& n);
     void applySettings();
     NavAgentMotion motion_;
     Vec3 lastWritten_{0.0f};
     Vec3 lastHeading_{0.0f};
     uint64_t checkedStamp_ = 0; // the node's placement stamp when it was last found where the agent left it
+    Node* node_ = nullptr;          // set once created
+    NavWorld* navigation_ = nullptr; // while created and alive
+    uint64_t order_ = 0;    // creation order, the order agents move in
+    std::size_t slot_ = 0;  // place among the navigation's agents
+    bool awake_ = false;    // on the navigation's list of agents to move this frame
 };
 
 } // namespace engine

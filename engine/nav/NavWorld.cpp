@@ -7,7 +7,11 @@
 
 namespace engine {
 
-NavWorld::~NavWorld() = default;
+// The agents outlive their navigation only while the scene is taken down; none may call back into it.
+NavWorld::~NavWorld() {
+    for (NavAgent* agent : agents_)
+        agent->leaveNavigation();
+}
 
 void NavWorld::build(const std::vector<NavFloor>& floors, const std::vector<NavObstacle>& obstacles,
                      const NavBuildSettings& settings) {
@@ -15,21 +19,61 @@ void NavWorld::build(const std::vector<NavFloor>& floors, const std::vector<NavO
 }
 
 void NavWorld::add(NavAgent& agent) {
-    agents_.emplace_back(agent);
+    agent.order_ = ++lastOrder_;
+    agent.slot_ = agents_.size();
+    agents_.push_back(&agent);
+    agent.awake_ = false;
+    wake(agent);
 }
 
+void NavWorld::remove(NavAgent& agent) {
+    NavAgent* last = agents_.back();
+    agents_[agent.slot_] = last;
+    last->slot_ = agent.slot_;
+    agents_.pop_back();
+    if (!agent.awake_) return;
+    agent.awake_ = false;
+    std::erase(awake_, &agent);
+    std::erase(wokenWhileStepping_, &agent);
+}
+
+void NavWorld::wake(NavAgent& agent) {
+    if (agent.awake_) return;
+    agent.awake_ = true;
+    if (stepping_)
+        wokenWhileStepping_.push_back(&agent);
+    else
+        insertAwake(agent);
+}
+
+void NavWorld::insertAwake(NavAgent& agent) {
+    const auto later = std::upper_bound(awake_.begin(), awake_.end(), agent.order_,
+                                        [](uint64_t order, const NavAgent* a) { return order < a->order_; });
+    awake_.insert(later, &agent);
+}
+
+// An agent leaves the list when it is disabled or inactive (enabling it wakes it) or when it has come to
+// rest on a node without a parent (moving that node wakes it). Stepping one agent moves only its own node,
+// so no other agent wakes during the loop; one that did would join after it.
 void NavWorld::step(float dt) {
-    bool anyGone = false;
-    for (size_t i = 0, n = agents_.size(); i < n; ++i) {
-        NavAgent* agent = agents_[i].get();
-        if (!agent) {
-            anyGone = true;
-            continue;
+    stepping_ = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0, n = awake_.size(); i < n; ++i) {
+        NavAgent* agent = awake_[i];
+        if (agent->enabled() && agent->object().activeInHierarchy()) {
+            agent->tick(dt);
+            if (!agent->canSleep()) {
+                awake_[kept++] = agent;
+                continue;
+            }
         }
-        // The reference has just found the agent alive; the rest of isActiveAndEnabled, read in place.
-        if (agent->enabled() && agent->object().activeInHierarchy()) agent->tick(dt);
+        agent->awake_ = false;
     }
-    if (anyGone) std::erase_if(agents_, [](const Ref<NavAgent>& a) { return !a.exists(); });
+    awake_.resize(kept);
+    stepping_ = false;
+    for (NavAgent* agent : wokenWhileStepping_)
+        insertAwake(*agent);
+    wokenWhileStepping_.clear();
 }
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
-// NavWorld: the scene's navmesh and its agents, moved once a frame in creation order.
-#include "engine/core/Ref.h"
+// NavWorld: the scene's navmesh and its agents. Once a frame it moves the agents that are awake, in
+// creation order. An agent at rest on a node without a parent sleeps, off the frame's list, until it is
+// sent somewhere, warped, enabled again or its node is moved.
 #include "engine/nav/NavMesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,13 +22,23 @@ public:
                const NavBuildSettings& settings = {});
     const NavMesh* mesh() const { return mesh_.get(); }
 
-    void add(NavAgent& agent);
+    void add(NavAgent& agent);    // joins awake
+    void remove(NavAgent& agent); // as it is destroyed
+    void wake(NavAgent& agent);
     void step(float dt);
 
+    std::size_t awakeCount() const { return awake_.size(); }
+
 private:
+    void insertAwake(NavAgent& agent);
+
     World& world_;
     std::unique_ptr<NavMesh> mesh_;
-    std::vector<Ref<NavAgent>> agents_;
+    std::vector<NavAgent*> agents_; // every live agent, in no particular order
+    std::vector<NavAgent*> awake_;  // in creation order
+    std::vector<NavAgent*> wokenWhileStepping_;
+    uint64_t lastOrder_ = 0;
+    bool stepping_ = false;
 };
 
 } // namespace engine
