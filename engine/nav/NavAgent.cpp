@@ -10,6 +10,13 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(NavAgent)
 
+namespace {
+
+// Headings closer than this cosine count as the same, and the node is not turned.
+constexpr float kSameHeading = 0.99999f;
+
+} // namespace
+
 void NavAgent::reflect(Reflect<NavAgent>& r) {
     r.field("speed", &NavAgent::speed)
         .bounded(NumberBounds::positive())
@@ -103,12 +110,25 @@ void NavAgent::tick(float dt) {
     n.setPosition(lastWritten_);
     const Vec3 v = motion_.velocity();
     if (!updateRotation || v.x * v.x + v.z * v.z <= 1e-8f) return;
+    if (clearlyKeepsHeading(v)) return;
     // Turned only when the heading changes: along a straight stretch it stays the same.
     const Vec3 heading = glm::normalize(Vec3(v.x, 0.0f, v.z));
-    if (glm::dot(heading, lastHeading_) < 0.99999f) {
+    if (glm::dot(heading, lastHeading_) < kSameHeading) {
         lastHeading_ = heading;
         n.setForward(heading);
     }
+}
+
+// Whether the float test above would find the heading unchanged, known without its root and division:
+// worked out in double, the cosine between the walk and the last heading clears the threshold by twice
+// the most that the rounding of the float test can move it (about eight float epsilons, under five parts
+// in ten million), so that test would pass too. Anything closer is left to the float test itself.
+bool NavAgent::clearlyKeepsHeading(Vec3 v) const {
+    const double along = double(v.x) * lastHeading_.x + double(v.z) * lastHeading_.z;
+    if (!(along > 0.0)) return false;
+    const double lengthSquared = double(v.x) * v.x + double(v.z) * v.z;
+    constexpr double kClearCosine = double(kSameHeading) + 1e-6;
+    return along * along >= kClearCosine * kClearCosine * lengthSquared;
 }
 
 } // namespace engine

@@ -46,6 +46,7 @@ private:
     void wakeUp();
     const NavMesh* mesh() const;
     void adoptNodePosition(const Node& n);
+    bool clearlyKeepsHeading(Vec3 velocity) const;
     void applySettings();
     NavAgentMotion motion_;
     Vec3 lastWritten_{0.0f};

@@ -27,6 +27,7 @@ void NavAgentMotion::warp(Vec3 position) {
     corners_.clear();
     lengthFromCorner_.clear();
     nextCorner_ = 0;
+    cornerDistanceKnown_ = false;
 }
 
 bool NavAgentMotion::warp(const NavMesh& mesh, Vec3 position) {
@@ -55,6 +56,7 @@ bool NavAgentMotion::setDestinationDirect(Vec3 target) {
 void NavAgentMotion::followCandidatePath() {
     std::swap(corners_, candidate_);
     nextCorner_ = 0;
+    cornerDistanceKnown_ = false;
     destination_ = corners_.back();
     measurePath();
     atRest_ = false;
@@ -66,9 +68,20 @@ float NavAgentMotion::remainingDistance() const {
     return glm::distance(position_, corners_[nextCorner_]) + lengthFromCorner_[nextCorner_];
 }
 
+// The distance to the next corner, as remainingDistance() works it out; the step before leaves it behind,
+// since it measured the very same difference of the very same points to find the heading.
+float NavAgentMotion::distanceToNextCorner() {
+    if (!cornerDistanceKnown_) {
+        cornerDistance_ = glm::distance(position_, corners_[nextCorner_]);
+        cornerDistanceKnown_ = true;
+    }
+    return cornerDistance_;
+}
+
 void NavAgentMotion::step(float dt) {
     if (atRest_ || !(dt > 0.0f)) return;
-    const float remaining = remainingDistance();
+    const float toCorner = distanceToNextCorner();
+    const float remaining = toCorner + lengthFromCorner_[nextCorner_];
     if (withinStoppingRange(remaining)) {
         comeToRest();
         return;
@@ -83,14 +96,16 @@ void NavAgentMotion::step(float dt) {
     const float travel = v * dt;
     if (travel >= left) {
         // The braking target is reached within this step: stop on it rather than pass it.
-        advance(left);
+        advance(left, toCorner);
         comeToRest();
         return;
     }
     const Vec3 heading = [&] {
-        const Vec3 moved = advance(travel);
+        const Vec3 moved = advance(travel, toCorner);
         const Vec3 ahead = corners_[nextCorner_] - position_;
         const float aheadLength = glm::length(ahead);
+        cornerDistance_ = aheadLength;
+        cornerDistanceKnown_ = true;
         return aheadLength > kSnapDistance ? ahead / aheadLength : moved;
     }();
     currentSpeed_ = v;
@@ -105,32 +120,43 @@ bool NavAgentMotion::withinStoppingRange(float remaining) const {
 
 // Where along the path braking ends, counted back from the destination: inside both the agent's own range
 // (path left <= stopping distance) and the game's (squared distance <= stopping distance).
-float NavAgentMotion::brakingTarget() const {
-    const float range = std::max(0.0f, stoppingDistance);
-    return std::min(range, std::sqrt(range)) * kBrakingMargin;
+float NavAgentMotion::brakingTarget() {
+    if (stoppingDistance != brakingFor_) {
+        const float range = std::max(0.0f, stoppingDistance);
+        braking_ = std::min(range, std::sqrt(range)) * kBrakingMargin;
+        brakingFor_ = stoppingDistance;
+    }
+    return braking_;
 }
 
 float NavAgentMotion::nextSpeed(float dt, float leftToBrakingTarget) const {
     if (!(speed > 0.0f)) return 0.0f;
     if (!(acceleration > 0.0f)) return speed;
     const float accelerated = std::min(currentSpeed_ + acceleration * dt, speed);
-    // The fastest speed from which braking at `acceleration` still halts by the target.
-    const float brakeLimit = std::sqrt(2.0f * acceleration * leftToBrakingTarget);
-    return std::min(accelerated, brakeLimit);
+    // The fastest speed from which braking at `acceleration` still halts by the target is the root of
+    // `reach`. A square of a float is exact in double, so when it is no more than `reach` the root (rounded
+    // or not) is no less than `accelerated`, and the root is not needed: the usual case, walking at speed.
+    const float reach = 2.0f * acceleration * leftToBrakingTarget;
+    if (static_cast<double>(accelerated) * accelerated <= static_cast<double>(reach)) return accelerated;
+    return std::min(accelerated, std::sqrt(reach));
 }
 
 // Moves `distance` along the corners without cutting them; returns the direction of the last bit walked.
-Vec3 NavAgentMotion::advance(float distance) {
+// `toCorner` is the distance to the next corner, already known.
+Vec3 NavAgentMotion::advance(float distance, float toCorner) {
+    cornerDistanceKnown_ = false;
     // Until a corner ahead gives the direction, it is the one walked so far: worked out only if needed,
     // since nearly every step finds a corner ahead at once.
     bool haveDirection = false;
     Vec3 direction(0.0f);
     const std::size_t last = corners_.size() - 1;
+    bool first = true;
     while (distance > 0.0f) {
-        const Vec3 toCorner = corners_[nextCorner_] - position_;
-        const float length = glm::length(toCorner);
+        const Vec3 along = corners_[nextCorner_] - position_;
+        const float length = first ? toCorner : glm::length(along);
+        first = false;
         if (length > 0.0f) {
-            direction = toCorner / length;
+            direction = along / length;
             haveDirection = true;
         } else if (!haveDirection) {
             direction = walkedDirection();
@@ -156,6 +182,7 @@ void NavAgentMotion::comeToRest() {
     if (remainingDistance() <= kSnapDistance || brakingTarget() == 0.0f) {
         position_ = destination_;
         nextCorner_ = corners_.size() - 1;
+        cornerDistanceKnown_ = false;
     }
     velocity_ = Vec3(0.0f);
     currentSpeed_ = 0.0f;

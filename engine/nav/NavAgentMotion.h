@@ -45,9 +45,10 @@ public:
 private:
     void followCandidatePath();
     bool withinStoppingRange(float remaining) const;
-    float brakingTarget() const;
+    float brakingTarget();
     float nextSpeed(float dt, float leftToBrakingTarget) const;
-    Vec3 advance(float distance);
+    Vec3 advance(float distance, float toCorner);
+    float distanceToNextCorner();
     Vec3 walkedDirection() const;
     void comeToRest();
     void measurePath();
@@ -61,6 +62,10 @@ private:
     std::vector<Vec3> candidate_;
     std::vector<float> lengthFromCorner_; // path length from each corner to the destination
     std::size_t nextCorner_ = 0;
+    float cornerDistance_ = 0.0f; // from position_ to the next corner, while cornerDistanceKnown_
+    bool cornerDistanceKnown_ = false;
+    float brakingFor_ = 0.0f; // the stopping distance braking_ was worked out for
+    float braking_ = 0.0f;
 };
 
 } // namespace engine
