@@ -20,6 +20,10 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && isAlive() && object_->activeInHierarchy();
 }
 
+bool Component::wantsTriggerEvents() const {
+    return typeInfo().hearsTriggers;
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

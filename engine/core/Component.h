@@ -47,13 +47,13 @@ public:
     virtual void onTap() {}
     virtual void onPointerDown() {}
     virtual void onPointerUp() {}
-    virtual void onTriggerEnter(SceneObject& /*other*/) { wantsTriggers_ = false; }
-    virtual void onTriggerExit(SceneObject& /*other*/) { wantsTriggers_ = false; }
+    virtual void onTriggerEnter(SceneObject& /*other*/) {}
+    virtual void onTriggerExit(SceneObject& /*other*/) {}
     // Called once content has set the fields: refuses, through ctx.fail and naming the place, content that
     // loads but that no run could use. Nothing to refuse by default.
     virtual void checkContent(LoadContext& /*ctx*/) const {}
-    // False once a default trigger hook has run: physics stops testing boxes nobody listens to.
-    bool wantsTriggerEvents() const { return wantsTriggers_; }
+    // Whether its type overrides a trigger hook: physics tests only the pairs in which someone listens.
+    bool wantsTriggerEvents() const;
 
     // Timed calls of this component's own registered methods, by name.
     void invoke(std::string_view method, float delay);
@@ -83,7 +83,6 @@ private:
     bool enabledHookOn_ = false; // onEnable has run without a matching onDisable
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;
-    bool wantsTriggers_ = true;
 };
 
 // Declares the glue every component type needs (in the class body); ENGINE_DEFINE_COMPONENT(Type) in the

@@ -66,6 +66,7 @@ void Node::setParent(Node* newParent, bool keepWorld) {
         const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+        placementChanged(); // the scale was written in place
     }
     tellWatcher();
     owner_->hierarchyChanged();
@@ -80,25 +81,38 @@ Mat4 Node::localToWorld() const {
 // World placement by composing position, rotation and scale up the chain: far cheaper than matrices,
 // and exact for the uniform and axis-aligned scales that scenes use.
 void Node::worldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const {
+    cachedWorldPlacement(position, rotation, scale);
+}
+
+// Each node keeps its own result, so a walker under a still parent costs one composition, and a node
+// whose chain has not changed costs none. The same inputs give the same bits, cached or not.
+uint64_t Node::cachedWorldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const {
     if (!parent_) {
         position = localPosition_;
         rotation = localRotation_;
         scale = localScale_;
-        return;
+        return stamp_;
     }
     Vec3 pp, ps;
     Quat pr;
-    parent_->worldPlacement(pp, pr, ps);
-    position = pp + pr * (ps * localPosition_);
-    rotation = pr * localRotation_;
-    scale = ps * localScale_;
+    const uint64_t stamp = std::max(stamp_, parent_->cachedWorldPlacement(pp, pr, ps));
+    if (world_.stamp != stamp) {
+        world_.position = pp + pr * (ps * localPosition_);
+        world_.rotation = pr * localRotation_;
+        world_.scale = ps * localScale_;
+        world_.stamp = stamp;
+    }
+    position = world_.position;
+    rotation = world_.rotation;
+    scale = world_.scale;
+    return stamp;
 }
 
 Vec3 Node::position() const {
     if (!parent_) return localPosition_;
     Vec3 p, s;
     Quat r;
-    parent_->worldPlacement(p, r, s);
+    parent_->cachedWorldPlacement(p, r, s);
     return p + r * (s * localPosition_);
 }
 

@@ -81,6 +81,8 @@ private:
     friend class Spawner;
     friend class World;
     void detachFromParent();
+    // The world placement, kept behind the stamp it was worked out at; returns that stamp.
+    uint64_t cachedWorldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const;
     template <class V> void assign(V& field, const V& value) {
         if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
         field = value;
@@ -105,6 +107,13 @@ private:
     Vec3 localScale_{1.0f};
     uint64_t stamp_ = ++lastStamp_;
     NodeWatcher* watcher_ = nullptr;
+    struct WorldCache {
+        uint64_t stamp = 0; // no placement has this stamp
+        Vec3 position{0.0f};
+        Quat rotation = identityRotation();
+        Vec3 scale{1.0f};
+    };
+    mutable WorldCache world_;
 };
 
 } // namespace engine

@@ -106,6 +106,20 @@ template <class A> A argAs(const Arg& arg) {
     }
 }
 
+// The class that declares the trigger hook a type inherits: Component itself when the type left it alone.
+template <class C> C* triggerHookOwner(void (C::*)(SceneObject&));
+
+template <class T> bool overridesTriggerHooks() {
+    if constexpr (requires {
+                      triggerHookOwner(&T::onTriggerEnter);
+                      triggerHookOwner(&T::onTriggerExit);
+                  })
+        return !std::is_same_v<decltype(triggerHookOwner(&T::onTriggerEnter)), Component*> ||
+               !std::is_same_v<decltype(triggerHookOwner(&T::onTriggerExit)), Component*>;
+    else
+        return true; // a hook hidden from view: it may listen
+}
+
 template <class T> TypeInfo makeTypeInfo() {
     TypeInfo info;
     if constexpr (requires { T::kTypeName; }) info.name = T::kTypeName;
@@ -118,6 +132,7 @@ template <class T> TypeInfo makeTypeInfo() {
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         info.constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
+        info.hearsTriggers = overridesTriggerHooks<T>();
     }
     return info;
 }

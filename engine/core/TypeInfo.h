@@ -39,6 +39,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create; // components only
     std::function<void*(Component*)> self;              // components only: downcast to the declared type
     std::function<const void*(const Component*)> constSelf;
+    bool hearsTriggers = false; // components only: it overrides a trigger hook
 
     const FieldInfo* field(std::string_view fieldName) const;
     const MethodInfo* method(std::string_view methodName) const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -46,13 +47,9 @@ void Physics::step(float dt) {
 }
 
 void Physics::gatherIfChanged() {
-    if (world_.structureVersion() != seenStructure_) {
-        seenStructure_ = world_.structureVersion();
-        gather();
-    } else if (listenedStale_) {
-        refreshListened();
-    }
-    listenedStale_ = false;
+    if (world_.structureVersion() == seenStructure_) return;
+    seenStructure_ = world_.structureVersion();
+    gather();
 }
 
 // Pairs each body with the box on its object, so the passes below do no searching.
@@ -62,7 +59,7 @@ void Physics::gather() {
     world_.findAll(colliderBuffer_);
     for (BoxCollider* box : colliderBuffer_) {
         if (!box->enabled()) continue;
-        boxes_.push_back({box, &box->object(), nullptr, -1, Vec3(0.0f), Vec3(0.0f)});
+        boxes_.push_back({box, &box->object(), &box->node(), nullptr, -1, Vec3(0.0f), Vec3(0.0f)});
     }
     refreshListened();
     // A body's box is on its own object: look there, not through every box of the scene.
@@ -93,6 +90,28 @@ void Physics::gather() {
             next = i + 1;
             break;
         }
+    }
+    sortParticipants();
+}
+
+// Who takes part in the trigger passes follows from the structure alone, as listening is decided per
+// type: every listened box, and a trigger nobody listens to only while some body is listened to.
+void Physics::sortParticipants() {
+    listenedBodies_.clear();
+    otherBodies_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const Box* b = bodies_[i].box;
+        if (b) (b->listened ? listenedBodies_ : otherBodies_).push_back(static_cast<int>(i));
+    }
+    triggers_.clear();
+    listenedTriggers_.clear();
+    otherTriggers_.clear();
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& b = boxes_[i];
+        if (!b.collider->isTrigger) continue;
+        if (!b.listened && listenedBodies_.empty()) continue;
+        triggers_.push_back(static_cast<int>(i));
+        (b.listened ? listenedTriggers_ : otherTriggers_).push_back(static_cast<int>(i));
     }
 }
 
@@ -165,17 +184,8 @@ void Physics::integrateBody(BodyEntry& entry, float dt) {
 // ---- triggers --------------------------------------------------------------------------------------------
 
 void Physics::updateTriggers() {
-    // Only pairs where someone listens are tested, and only their boxes need world bounds.
-    bool anyListenedTrigger = false, anyListenedBody = false;
-    for (const Box& b : boxes_) {
-        anyListenedTrigger = anyListenedTrigger || (b.collider->isTrigger && b.listened);
-        anyListenedBody = anyListenedBody || (b.body && b.listened);
-    }
-    for (Box& b : boxes_) {
-        b.asTrigger = b.collider->isTrigger && (b.listened || anyListenedBody);
-        b.asBody = b.body && (b.listened || anyListenedTrigger);
-        if (b.asTrigger || b.asBody) b.collider->worldBounds(b.min, b.max);
-    }
+    boundTriggers();
+    boundBodies();
     findPairs();
     current_.clear();
     for (const Pair& pair : pairs_) {
@@ -187,34 +197,86 @@ void Physics::updateTriggers() {
     notifyChanges();
 }
 
+// A trigger nobody listens to matters only to listened bodies. The listened triggers' bounds together
+// make the reach: a body that cannot touch it meets no listened trigger.
+void Physics::boundTriggers() {
+    reachValid_ = !listenedTriggers_.empty();
+    reachMin_ = Vec3(std::numeric_limits<float>::max());
+    reachMax_ = Vec3(std::numeric_limits<float>::lowest());
+    for (int t : listenedTriggers_) {
+        Box& b = boxes_[static_cast<size_t>(t)];
+        b.collider->worldBounds(b.min, b.max);
+        if (hasNaN(b.min) || hasNaN(b.max)) reachValid_ = false;
+        reachMin_ = glm::min(reachMin_, b.min);
+        reachMax_ = glm::max(reachMax_, b.max);
+    }
+    const Vec3 size = glm::max(glm::abs(reachMin_), glm::abs(reachMax_));
+    reachSize_ = size.x + size.y + size.z;
+    for (int t : otherTriggers_) {
+        Box& b = boxes_[static_cast<size_t>(t)];
+        b.collider->worldBounds(b.min, b.max);
+    }
+}
+
+// Which bodies take part this step, with their bounds, in the order of bodies_: a listened one always;
+// another only while it might touch a listened trigger.
+void Physics::boundBodies() {
+    for (int i : listenedBodies_) {
+        Box& b = *bodies_[static_cast<size_t>(i)].box;
+        b.collider->worldBounds(b.min, b.max);
+    }
+    reachingBodies_.clear();
+    if (!listenedTriggers_.empty())
+        for (int i : otherBodies_) {
+            Box& b = *bodies_[static_cast<size_t>(i)].box;
+            if (outOfReach(b)) continue;
+            b.collider->worldBounds(b.min, b.max);
+            reachingBodies_.push_back(i);
+        }
+    allBodies_.clear();
+    std::merge(listenedBodies_.begin(), listenedBodies_.end(), reachingBodies_.begin(), reachingBodies_.end(),
+               std::back_inserter(allBodies_));
+}
+
+// A cheap test that can only err towards "it might reach": the box lies within a cube around its node's
+// world position, whose half side is the scaled centre offset plus the scaled half size, each summed over
+// the three axes, which no rotation exceeds. The margin is far above any rounding in the exact bounds.
+bool Physics::outOfReach(const Box& box) const {
+    if (!reachValid_) return false;
+    Vec3 p, scale;
+    if (!box.node->parent()) {
+        p = box.node->localPosition();
+        scale = box.node->localScale();
+    } else {
+        Quat rotation;
+        box.node->worldPlacement(p, rotation, scale);
+    }
+    const Vec3 center = box.collider->center, size = box.collider->size;
+    float radius = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        radius += std::abs(scale[i] * center[i]) + std::abs(scale[i] * size[i] * 0.5f);
+    const float reach =
+        radius + 1e-3f + 1e-4f * (radius + std::abs(p.x) + std::abs(p.y) + std::abs(p.z) + reachSize_);
+    // Written so that a NaN anywhere gives "might reach".
+    return p.x - reach > reachMax_.x || p.x + reach < reachMin_.x || p.z - reach > reachMax_.z ||
+           p.z + reach < reachMin_.z || p.y - reach > reachMax_.y || p.y + reach < reachMin_.y;
+}
+
 // The overlapping pairs in which someone listens, in the order of the boxes and then the bodies: a sweep
 // along the floor axis on which the boxes spread most, so that only neighbours along it are tested.
 void Physics::findPairs() {
     pairs_.clear();
-    sweep_.clear();
-    allBodies_.clear();
-    listenedBodies_.clear();
-    // Items: a trigger is its index in boxes_, a body -1 minus its index in bodies_.
-    size_t triggers = 0, listenedTriggers = 0;
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        if (boxes_[i].asTrigger) {
-            sweep_.push_back(static_cast<int>(i));
-            ++triggers;
-            listenedTriggers += boxes_[i].listened ? 1 : 0;
-        }
-    for (size_t b = 0; b < bodies_.size(); ++b)
-        if (bodies_[b].box && bodies_[b].box->asBody) {
-            sweep_.push_back(-1 - static_cast<int>(b));
-            allBodies_.push_back(static_cast<int>(b));
-            if (bodies_[b].box->listened) listenedBodies_.push_back(static_cast<int>(b));
-        }
     // With few listeners, testing each listened box against the other side costs less than sorting all.
     const size_t direct =
-        listenedTriggers * allBodies_.size() + (triggers - listenedTriggers) * listenedBodies_.size();
-    if (direct <= kDirectTestsPerItem * sweep_.size()) {
+        listenedTriggers_.size() * allBodies_.size() + otherTriggers_.size() * listenedBodies_.size();
+    if (direct <= kDirectTestsPerItem * (triggers_.size() + allBodies_.size())) {
         findPairsOfListeners();
         return;
     }
+    // Items: a trigger is its index in boxes_, a body -1 minus its index in bodies_.
+    sweep_ = triggers_;
+    for (int b : allBodies_)
+        sweep_.push_back(-1 - b);
     auto boxOf = [&](int item) -> const Box& {
         return item >= 0 ? boxes_[static_cast<size_t>(item)] : *bodies_[static_cast<size_t>(-1 - item)].box;
     };
@@ -284,19 +346,16 @@ template <class BoxOf> void Physics::sortAlong(int axis, BoxOf&& boxOf) {
 // Each trigger against the bodies it could matter to: every body when it is listened to, else only the
 // listened ones. The pairs come out in the order of the boxes and then the bodies.
 void Physics::findPairsOfListeners() {
-    for (size_t t = 0; t < boxes_.size(); ++t) {
-        if (!boxes_[t].asTrigger) continue;
-        for (int b : boxes_[t].listened ? allBodies_ : listenedBodies_)
-            testPair(static_cast<int>(t), b);
+    for (int t : triggers_) {
+        for (int b : boxes_[static_cast<size_t>(t)].listened ? allBodies_ : listenedBodies_)
+            testPair(t, b);
     }
 }
 
 void Physics::findPairsByTestingAll() {
-    for (size_t t = 0; t < boxes_.size(); ++t) {
-        if (!boxes_[t].collider->isTrigger) continue;
-        for (size_t b = 0; b < bodies_.size(); ++b)
-            if (bodies_[b].box) testPair(static_cast<int>(t), static_cast<int>(b));
-    }
+    for (int t : triggers_)
+        for (int b : allBodies_)
+            testPair(t, b);
 }
 
 void Physics::testPair(int triggerIndex, int bodyIndex) {
@@ -310,16 +369,16 @@ void Physics::testPair(int triggerIndex, int bodyIndex) {
 
 // Enters in the order the pairs were found, then exits in the order they had been found.
 void Physics::notifyChanges() {
-    auto notify = [this](SceneObject& receiver, SceneObject& other, bool enter) {
-        listenedStale_ = true;
+    auto notify = [](SceneObject& receiver, SceneObject& other, bool enter) {
         for (const auto& c : receiver.components()) {
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->wantsTriggerEvents() || !c->isActiveAndEnabled()) continue;
             if (enter)
                 ComponentFault::guard(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); });
             else
                 ComponentFault::guard(*c, "onTriggerExit", [&] { c->onTriggerExit(other); });
         }
     };
+    if (current_ == contacts_) return; // the same contacts: no one enters or leaves
     known_ = contacts_;
     std::sort(known_.begin(), known_.end(),
               [](const Contact& a, const Contact& b) { return contactBefore(a, b); });

@@ -13,6 +13,7 @@
 namespace engine {
 
 class World;
+class Node;
 class SceneObject;
 class BoxCollider;
 class Rigidbody;
@@ -42,11 +43,11 @@ private:
     struct Box {
         BoxCollider* collider;
         SceneObject* object;
+        const Node* node;
         Rigidbody* body;
         int bodyIndex; // its body's place in bodies_, or -1
         Vec3 min, max;
-        bool listened = true;                   // some component on its object hears trigger events
-        bool asTrigger = false, asBody = false; // this step
+        bool listened = true; // some component on its object hears trigger events
     };
     // What a body's step read, kept when the step changed nothing: the same again changes nothing again.
     struct Settled {
@@ -75,7 +76,11 @@ private:
     void integrate(float dt);
     static void integrateBody(BodyEntry& entry, float dt);
     static bool unchangedSince(const BodyEntry& entry, float dt);
+    void sortParticipants();
     void updateTriggers();
+    void boundTriggers();
+    void boundBodies();
+    bool outOfReach(const Box& box) const;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
     void findPairsOfListeners();
@@ -86,7 +91,6 @@ private:
 
     World& world_;
     uint64_t seenStructure_ = ~uint64_t{0};
-    bool listenedStale_ = false; // trigger hooks ran: a default one may have said nobody listens
     std::vector<Contact> contacts_;
     std::vector<Contact> current_;
     std::vector<Box> boxes_;
@@ -102,7 +106,14 @@ private:
     std::vector<SweepItem> order_; // the same, sorted along the sweep axis
     std::vector<int> reaching_[4]; // those whose box still reaches the current one along the axis
     std::vector<Pair> pairs_;
-    std::vector<int> allBodies_, listenedBodies_; // taking part this step, by index into bodies_
+    // Fixed until the structure changes: the triggers taking part by index into boxes_, bodies with a box
+    // by index into bodies_, each in creation order.
+    std::vector<int> triggers_, listenedTriggers_, otherTriggers_;
+    std::vector<int> listenedBodies_, otherBodies_;
+    std::vector<int> reachingBodies_, allBodies_; // taking part this step
+    bool reachValid_ = false;                     // the listened triggers' bounds hold no NaN
+    Vec3 reachMin_{0.0f}, reachMax_{0.0f};        // around every listened trigger
+    float reachSize_ = 0.0f;                      // how far from the origin the reach lies, for the margin
     std::vector<Contact> known_;                  // the last step's contacts, sorted for look-ups
 };
 

@@ -1,9 +1,11 @@
 // A node's placement stamp changes with anything that may move it in the world, and only then: caches of
-// world bounds and of agents' positions rely on both halves.
+// world bounds and of agents' positions rely on both halves, and so does the node's own kept world
+// placement, which must follow every move.
 #include "engine/assembly/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -28,6 +30,34 @@ TEST_P(NodePlacementStamp, ChangesExactlyWhenTheWorldPlacementMayHaveChanged) {
     const uint64_t before = self.node().placementStamp();
     GetParam().apply(grandparent.node(), parent.node(), self.node(), elsewhere.node());
     EXPECT_EQ(self.node().placementStamp() != before, GetParam().moves) << GetParam().what;
+}
+
+TEST_P(NodePlacementStamp, KeptWorldPlacementFollowsTheMove) {
+    Scene scene;
+    SceneObject& grandparent = scene.createObject("grandparent");
+    grandparent.node().setLocalPosition(Vec3(1, 2, 3));
+    SceneObject& parent = scene.createObject("parent", &grandparent.node());
+    parent.node().setLocalPosition(Vec3(0, 0, 4));
+    parent.node().setLocalEulerAngles(Vec3(0, 30, 0));
+    SceneObject& self = scene.createObject("self", &parent.node());
+    self.node().setLocalPosition(Vec3(2, 0, 0));
+    SceneObject& elsewhere = scene.createObject("elsewhere");
+    elsewhere.node().setLocalPosition(Vec3(-7, 0, 1));
+    Vec3 position, scale;
+    Quat rotation;
+    self.node().worldPlacement(position, rotation, scale); // kept now, along the whole chain
+    GetParam().apply(grandparent.node(), parent.node(), self.node(), elsewhere.node());
+    self.node().worldPlacement(position, rotation, scale);
+    const Mat4 world = self.node().localToWorld(); // worked out afresh through matrices
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(position[i], world[3][i], 1e-4f) << GetParam().what;
+        EXPECT_NEAR(self.node().position()[i], world[3][i], 1e-4f) << GetParam().what;
+        EXPECT_NEAR(scale[i], glm::length(Vec3(world[i])), 1e-4f) << GetParam().what;
+    }
+    glm::mat3 turn(world);
+    for (int i = 0; i < 3; ++i)
+        turn[i] /= scale[i];
+    EXPECT_NEAR(std::abs(glm::dot(rotation, glm::quat_cast(turn))), 1.0f, 1e-4f) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -24,6 +25,20 @@ public:
     void onTriggerExit(SceneObject& other) override { events.push_back("exit " + other.name()); }
 };
 ENGINE_DEFINE_COMPONENT(TriggerLog)
+
+// Listening is told from the type: overriding one hook is enough, and so is inheriting a listener's.
+class ExitLog : public Component {
+    ENGINE_COMPONENT(ExitLog)
+public:
+    std::vector<std::string> events;
+    void onTriggerExit(SceneObject& other) override { events.push_back("exit " + other.name()); }
+};
+ENGINE_DEFINE_COMPONENT(ExitLog)
+
+class QuietLog : public TriggerLog {
+    ENGINE_COMPONENT(QuietLog)
+};
+ENGINE_DEFINE_COMPONENT(QuietLog)
 
 TEST(Physics, ABodyFallsLandsAndRestsAtExactlyZero) {
     Scene scene;
@@ -54,6 +69,57 @@ TEST(Physics, TriggersSeeBodiesEnterAndLeave) {
     walker.node().setPosition(Vec3(3, 0.5f, 0));
     scene.step(0.02f);
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter walker", "exit walker"}));
+}
+
+TEST(Physics, AListenerIsToldFromItsTypeAlone) {
+    EXPECT_FALSE(Rigidbody().wantsTriggerEvents());
+    EXPECT_TRUE(TriggerLog().wantsTriggerEvents());
+    EXPECT_TRUE(ExitLog().wantsTriggerEvents());
+    EXPECT_TRUE(QuietLog().wantsTriggerEvents());
+
+    Scene scene;
+    SceneObject& door = scene.createObject("door");
+    door.addComponent<BoxCollider>().isTrigger = true;
+    auto& exits = door.addComponent<ExitLog>();
+    SceneObject& walker = scene.createObject("walker");
+    walker.addComponent<BoxCollider>();
+    walker.addComponent<Rigidbody>().isKinematic = true;
+    auto& heard = walker.addComponent<QuietLog>();
+    scene.step(0.02f);
+    walker.node().setPosition(Vec3(5, 0, 0));
+    scene.step(0.02f);
+    EXPECT_EQ(exits.events, (std::vector<std::string>{"exit walker"}));
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"enter door", "exit door"}));
+}
+
+// A body far from every listened trigger is passed over cheaply; whatever brings its box within reach
+// must be noticed, its own node untouched.
+TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
+    struct Case {
+        const char* what;
+        std::function<void(Node& carrier, BoxCollider& box)> bringIn;
+    };
+    const Case cases[] = {
+        {"its parent carries it", [](Node& carrier, BoxCollider&) { carrier.setPosition(Vec3(0, 0, 0)); }},
+        {"its parent grows", [](Node& carrier, BoxCollider&) { carrier.setLocalScale(Vec3(40.0f)); }},
+        {"its box grows", [](Node&, BoxCollider& box) { box.size = Vec3(50.0f); }},
+        {"its box is offset", [](Node&, BoxCollider& box) { box.center = Vec3(-20, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        SceneObject& door = scene.createObject("door");
+        door.addComponent<BoxCollider>().isTrigger = true;
+        auto& log = door.addComponent<TriggerLog>();
+        SceneObject& carrier = scene.createObject("carrier");
+        carrier.node().setPosition(Vec3(20, 0, 0));
+        SceneObject& walker = scene.createObject("walker", &carrier.node());
+        BoxCollider& box = walker.addComponent<BoxCollider>();
+        walker.addComponent<Rigidbody>().isKinematic = true;
+        scene.step(0.02f);
+        c.bringIn(carrier.node(), box);
+        scene.step(0.02f);
+        EXPECT_EQ(log.events, (std::vector<std::string>{"enter walker"})) << c.what;
+    }
 }
 
 TEST(Physics, ASettledBodyFallsAgainOnceItOrItsParentIsMoved) {
