@@ -43,7 +43,7 @@ void Node::detachFromParent() {
     tellWatcher();
 }
 
-uint64_t Node::placementStamp() const {
+uint64_t Node::chainStamp() const {
     uint64_t stamp = stamp_;
     for (const Node* n = parent_; n; n = n->parent_)
         stamp = std::max(stamp, n->stamp_);

@@ -49,7 +49,7 @@ public:
     // A new value each time the world placement may have changed: this node's or an ancestor's local
     // placement, or its parent. A cache of a world value keeps the stamp it was computed at and stays
     // good while the stamp is the same. A write of the very same value changes nothing.
-    uint64_t placementStamp() const;
+    uint64_t placementStamp() const { return parent_ ? chainStamp() : stamp_; }
 
     // World placement.
     Vec3 position() const;
@@ -81,6 +81,7 @@ private:
     friend class Spawner;
     friend class World;
     void detachFromParent();
+    uint64_t chainStamp() const; // the newest stamp of this node and its ancestors
     // The world placement, kept behind the stamp it was worked out at; returns that stamp.
     uint64_t cachedWorldPlacement(Vec3& position, Quat& rotation, Vec3& scale) const;
     template <class V> void assign(V& field, const V& value) {

@@ -55,6 +55,7 @@ void Physics::gatherIfChanged() {
 // Pairs each body with the box on its object, so the passes below do no searching.
 void Physics::gather() {
     boxes_.clear();
+    lastBodies_.swap(bodies_);
     bodies_.clear();
     world_.findAll(colliderBuffer_);
     for (BoxCollider* box : colliderBuffer_) {
@@ -73,8 +74,9 @@ void Physics::gather() {
                 own = static_cast<const BoxCollider*>(c.get());
                 break;
             }
-        bodies_.push_back({body, nullptr, own, {}});
+        bodies_.push_back({body, nullptr, own, {}, {}});
     }
+    keepWhatWasSeen();
     // Point each body at its entry in boxes_. Both lists are in creation order, so the search almost
     // always goes on from the last match.
     size_t next = 0;
@@ -92,6 +94,26 @@ void Physics::gather() {
         }
     }
     sortParticipants();
+}
+
+// A body that was there before keeps what its last steps saw: both lists are in creation order, so the
+// search goes on from the last match, and a body not found (a new one) costs the rest of the old list.
+// A kept record cannot mislead a body that took the place of a destroyed one: a new node's stamp is newer
+// than every stamp seen before.
+void Physics::keepWhatWasSeen() {
+    size_t next = 0;
+    for (BodyEntry& entry : bodies_) {
+        for (size_t k = next; k < lastBodies_.size(); ++k) {
+            const BodyEntry& old = lastBodies_[k];
+            if (old.body != entry.body) continue;
+            if (old.collider == entry.collider) {
+                entry.settled = old.settled;
+                entry.reach = old.reach;
+            }
+            next = k + 1;
+            break;
+        }
+    }
 }
 
 // Who takes part in the trigger passes follows from the structure alone, as listening is decided per
@@ -200,6 +222,8 @@ void Physics::updateTriggers() {
 // A trigger nobody listens to matters only to listened bodies. The listened triggers' bounds together
 // make the reach: a body that cannot touch it meets no listened trigger.
 void Physics::boundTriggers() {
+    const bool wasValid = reachValid_;
+    const Vec3 wasMin = reachMin_, wasMax = reachMax_;
     reachValid_ = !listenedTriggers_.empty();
     reachMin_ = Vec3(std::numeric_limits<float>::max());
     reachMax_ = Vec3(std::numeric_limits<float>::lowest());
@@ -212,6 +236,7 @@ void Physics::boundTriggers() {
     }
     const Vec3 size = glm::max(glm::abs(reachMin_), glm::abs(reachMax_));
     reachSize_ = size.x + size.y + size.z;
+    if (wasValid != reachValid_ || !sameBits(wasMin, reachMin_) || !sameBits(wasMax, reachMax_)) ++reachVersion_;
     for (int t : otherTriggers_) {
         Box& b = boxes_[static_cast<size_t>(t)];
         b.collider->worldBounds(b.min, b.max);
@@ -228,14 +253,26 @@ void Physics::boundBodies() {
     reachingBodies_.clear();
     if (!listenedTriggers_.empty())
         for (int i : otherBodies_) {
-            Box& b = *bodies_[static_cast<size_t>(i)].box;
-            if (outOfReach(b)) continue;
-            b.collider->worldBounds(b.min, b.max);
+            BodyEntry& entry = bodies_[static_cast<size_t>(i)];
+            if (stillOutOfReach(entry)) continue;
+            entry.box->collider->worldBounds(entry.box->min, entry.box->max);
             reachingBodies_.push_back(i);
         }
     allBodies_.clear();
     std::merge(listenedBodies_.begin(), listenedBodies_.end(), reachingBodies_.begin(), reachingBodies_.end(),
                std::back_inserter(allBodies_));
+}
+
+// The answer of the reach test is kept until the body's placement, its box or the reach changes, so a
+// body at rest far away costs a look at its stamp.
+bool Physics::stillOutOfReach(BodyEntry& entry) const {
+    const Box& box = *entry.box;
+    const uint64_t stamp = box.node->placementStamp();
+    ReachSeen& seen = entry.reach;
+    if (seen.stamp != stamp || seen.reachVersion != reachVersion_ || !sameBits(seen.center, box.collider->center) ||
+        !sameBits(seen.size, box.collider->size))
+        seen = {stamp, reachVersion_, box.collider->center, box.collider->size, outOfReach(box)};
+    return seen.out;
 }
 
 // A cheap test that can only err towards "it might reach": the box lies within a cube around its node's

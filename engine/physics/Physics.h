@@ -57,11 +57,20 @@ private:
         float dt = 0, friction = 0, boxCenterY = 0, boxSizeY = 0;
         bool useGravity = false;
     };
+    // What the reach test of a body nobody listens to last saw, and its answer: the same placement, box
+    // and reach give the same answer.
+    struct ReachSeen {
+        uint64_t stamp = 0; // no placement has this stamp
+        uint64_t reachVersion = 0;
+        Vec3 center{0.0f}, size{0.0f};
+        bool out = false;
+    };
     struct BodyEntry {
         Rigidbody* body;
         Box* box;
         const BoxCollider* collider;
         Settled settled;
+        ReachSeen reach;
     };
     struct Pair {
         int trigger; // index into boxes_
@@ -72,6 +81,7 @@ private:
     };
     void gatherIfChanged();
     void gather();
+    void keepWhatWasSeen();
     void refreshListened();
     void integrate(float dt);
     static void integrateBody(BodyEntry& entry, float dt);
@@ -81,6 +91,7 @@ private:
     void boundTriggers();
     void boundBodies();
     bool outOfReach(const Box& box) const;
+    bool stillOutOfReach(BodyEntry& entry) const;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
     void findPairsOfListeners();
@@ -95,6 +106,7 @@ private:
     std::vector<Contact> current_;
     std::vector<Box> boxes_;
     std::vector<BodyEntry> bodies_;
+    std::vector<BodyEntry> lastBodies_; // the bodies before the structure last changed
     std::vector<BoxCollider*> colliderBuffer_;
     std::vector<Rigidbody*> bodyBuffer_;
     struct SweepItem {
@@ -114,6 +126,7 @@ private:
     bool reachValid_ = false;                     // the listened triggers' bounds hold no NaN
     Vec3 reachMin_{0.0f}, reachMax_{0.0f};        // around every listened trigger
     float reachSize_ = 0.0f;                      // how far from the origin the reach lies, for the margin
+    uint64_t reachVersion_ = 1;                   // a new value whenever the reach changes
     std::vector<Contact> known_;                  // the last step's contacts, sorted for look-ups
 };
 

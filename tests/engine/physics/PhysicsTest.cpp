@@ -92,18 +92,26 @@ TEST(Physics, AListenerIsToldFromItsTypeAlone) {
     EXPECT_EQ(heard.events, (std::vector<std::string>{"enter door", "exit door"}));
 }
 
-// A body far from every listened trigger is passed over cheaply; whatever brings its box within reach
-// must be noticed, its own node untouched.
+// A body far from every listened trigger is passed over cheaply, and the answer is kept while nothing
+// changes; whatever brings its box within reach must be noticed, its own node untouched.
 TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
     struct Case {
         const char* what;
-        std::function<void(Node& carrier, BoxCollider& box)> bringIn;
+        std::function<void(Scene& scene, Node& door, Node& carrier, BoxCollider& box)> bringIn;
     };
     const Case cases[] = {
-        {"its parent carries it", [](Node& carrier, BoxCollider&) { carrier.setPosition(Vec3(0, 0, 0)); }},
-        {"its parent grows", [](Node& carrier, BoxCollider&) { carrier.setLocalScale(Vec3(40.0f)); }},
-        {"its box grows", [](Node&, BoxCollider& box) { box.size = Vec3(50.0f); }},
-        {"its box is offset", [](Node&, BoxCollider& box) { box.center = Vec3(-20, 0, 0); }},
+        {"its parent carries it", [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setPosition(Vec3(0)); }},
+        {"its parent grows", [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setLocalScale(Vec3(40.0f)); }},
+        {"its box grows", [](Scene&, Node&, Node&, BoxCollider& box) { box.size = Vec3(50.0f); }},
+        {"its box is offset", [](Scene&, Node&, Node&, BoxCollider& box) { box.center = Vec3(-20, 0, 0); }},
+        {"the trigger comes to it", [](Scene&, Node& door, Node&, BoxCollider&) { door.setPosition(Vec3(20, 0, 0)); }},
+        {"the trigger grows", [](Scene&, Node& door, Node&, BoxCollider&) { door.setLocalScale(Vec3(45.0f)); }},
+        {"the scene changed on the way",
+         [](Scene& scene, Node&, Node& carrier, BoxCollider&) {
+             scene.createObject("newcomer").addComponent<BoxCollider>();
+             scene.step(0.02f);
+             carrier.setPosition(Vec3(0));
+         }},
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -116,10 +124,36 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
         BoxCollider& box = walker.addComponent<BoxCollider>();
         walker.addComponent<Rigidbody>().isKinematic = true;
         scene.step(0.02f);
-        c.bringIn(carrier.node(), box);
+        scene.step(0.02f); // the far answer is kept now
+        c.bringIn(scene, door.node(), carrier.node(), box);
         scene.step(0.02f);
         EXPECT_EQ(log.events, (std::vector<std::string>{"enter walker"})) << c.what;
     }
+}
+
+// A body that takes the place of a destroyed one, perhaps in its very memory, is seen afresh.
+TEST(Physics, ABodyMadeAfterOneWasDestroyedIsSeenAfresh) {
+    Scene scene;
+    SceneObject& door = scene.createObject("door");
+    door.addComponent<BoxCollider>().isTrigger = true;
+    auto& log = door.addComponent<TriggerLog>();
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& far = scene.createObject("far");
+        far.node().setPosition(Vec3(30, 0, 0));
+        far.addComponent<BoxCollider>();
+        far.addComponent<Rigidbody>().isKinematic = true;
+        scene.step(0.02f);
+        scene.step(0.02f);
+        scene.destroy(far);
+        scene.step(0.02f);
+        SceneObject& near = scene.createObject("near");
+        near.addComponent<BoxCollider>();
+        near.addComponent<Rigidbody>().isKinematic = true;
+        scene.step(0.02f);
+        scene.destroy(near);
+        scene.step(0.02f);
+    }
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter near", "enter near", "enter near"}));
 }
 
 TEST(Physics, ASettledBodyFallsAgainOnceItOrItsParentIsMoved) {
