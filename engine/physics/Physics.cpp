@@ -62,7 +62,6 @@ void Physics::gather() {
         if (!box->enabled()) continue;
         boxes_.push_back({box, &box->object(), &box->node(), nullptr, -1, Vec3(0.0f), Vec3(0.0f)});
     }
-    refreshListened();
     // A body's box is on its own object: look there, not through every box of the scene.
     const TypeInfo& boxType = typeInfoOf<BoxCollider>();
     world_.findAll(bodyBuffer_);
@@ -93,6 +92,7 @@ void Physics::gather() {
             break;
         }
     }
+    refreshListened();
     sortParticipants();
 }
 
@@ -137,12 +137,16 @@ void Physics::sortParticipants() {
     }
 }
 
+// Only a trigger or a body takes part in a pair, so only theirs is looked up.
 void Physics::refreshListened() {
     for (Box& b : boxes_) {
-        bool listened = false;
+        b.listened = false;
+        if (!b.collider->isTrigger && !b.body) continue;
         for (const auto& c : b.object->components())
-            listened = listened || (c->isAlive() && c->wantsTriggerEvents());
-        b.listened = listened;
+            if (c->isAlive() && c->wantsTriggerEvents()) {
+                b.listened = true;
+                break;
+            }
     }
 }
 
@@ -269,10 +273,18 @@ bool Physics::stillOutOfReach(BodyEntry& entry) const {
     const Box& box = *entry.box;
     const uint64_t stamp = box.node->placementStamp();
     ReachSeen& seen = entry.reach;
-    if (seen.stamp != stamp || seen.reachVersion != reachVersion_ || !sameBits(seen.center, box.collider->center) ||
-        !sameBits(seen.size, box.collider->size))
-        seen = {stamp, reachVersion_, box.collider->center, box.collider->size, outOfReach(box)};
-    return seen.out;
+    const Vec3 center = box.collider->center, size = box.collider->size;
+    if (seen.stamp == stamp && seen.reachVersion == reachVersion_ && sameBits(seen.center, center) &&
+        sameBits(seen.size, size))
+        return seen.out;
+    // Field by field: a record written whole and read back at once stalls the step.
+    const bool out = outOfReach(box);
+    seen.stamp = stamp;
+    seen.reachVersion = reachVersion_;
+    seen.center = center;
+    seen.size = size;
+    seen.out = out;
+    return out;
 }
 
 // A cheap test that can only err towards "it might reach": the box lies within a cube around its node's
@@ -289,11 +301,12 @@ bool Physics::outOfReach(const Box& box) const {
         box.node->worldPlacement(p, rotation, scale);
     }
     const Vec3 center = box.collider->center, size = box.collider->size;
-    float radius = 0.0f;
-    for (int i = 0; i < 3; ++i)
-        radius += std::abs(scale[i] * center[i]) + std::abs(scale[i] * size[i] * 0.5f);
-    const float reach =
-        radius + 1e-3f + 1e-4f * (radius + std::abs(p.x) + std::abs(p.y) + std::abs(p.z) + reachSize_);
+    // Summed as independent terms rather than one long chain: the order of the sums is of no matter to a
+    // test this loose.
+    const Vec3 r = glm::abs(scale * center) + glm::abs(scale * size * 0.5f);
+    const float radius = (r.x + r.y) + r.z;
+    const Vec3 a = glm::abs(p);
+    const float reach = radius + 1e-3f + 1e-4f * ((radius + reachSize_) + ((a.x + a.y) + a.z));
     // Written so that a NaN anywhere gives "might reach".
     return p.x - reach > reachMax_.x || p.x + reach < reachMin_.x || p.z - reach > reachMax_.z ||
            p.z + reach < reachMin_.z || p.y - reach > reachMax_.y || p.y + reach < reachMin_.y;
