@@ -13,13 +13,14 @@
 #include "game/shopfloor/CounterManager.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace game {
 
 namespace {
 constexpr const char* kHoverTag = "Hover";
 const engine::Vec3 kMarkerOffset{3.0f, 0.0f, -4.5f};
-constexpr const char* kMaxedText = "Maxed";
+constexpr std::string_view kMaxedText = "Maxed";
 std::string integerText(double value) {
     return std::to_string(static_cast<int>(value));
 }
@@ -111,40 +112,45 @@ game::BoxCrate* ForgerManager::dropCrateAt(const engine::SceneObject& at) {
 
 // ---- every frame -----------------------------------------------------------------------------------------
 
+// Every station runs this every frame: each reference is checked for life once, not at every use.
 void ForgerManager::onUpdate() {
     if (!isMaxed) refreshIncome();
     refreshPrice();
-    if (lvltext) lvltext->showNumber(currentLevel, integerText);
+    if (engine::Text* level = lvltext.get()) level->showNumber(currentLevel, integerText);
     const bool affordable = canTransact();
-    if (button) button->interactable = affordable;
-    if (UpgradeAvailbaleMarker) UpgradeAvailbaleMarker->setActive(affordable);
-    placeMarker();
+    if (engine::Button* buy = button.get()) buy->interactable = affordable;
+    engine::SceneObject* marker = UpgradeAvailbaleMarker.get();
+    if (marker) marker->setActive(affordable);
+    placeMarker(marker);
     closePanelOnOutsideTap();
     if (scene().input().releasedThisFrame()) onClickedHere = false;
 }
 
 // Only a shown marker is placed: one that appears this frame is placed in the same frame.
-void ForgerManager::placeMarker() {
-    if (!UpgradeAvailbaleMarker || !UpgradeAvailbaleMarker->activeInHierarchy()) return;
+void ForgerManager::placeMarker(engine::SceneObject* marker) {
+    if (!marker || !marker->activeInHierarchy()) return;
     engine::Camera* camera = scene().mainCamera();
-    auto* rect = UpgradeAvailbaleMarker->getComponent<engine::UiRect>();
+    auto* rect = marker->getComponent<engine::UiRect>();
     if (!camera || !rect) return;
     const engine::Vec3 screen = camera->worldToScreen(node().position() + kMarkerOffset);
     rect->setScreenPosition({screen.x, screen.y});
 }
 
 void ForgerManager::refreshIncome() {
-    if (!IncomeText || !item || !CounterManager::instance) return;
-    const double income =
-        static_cast<double>(CounterManager::instance->getCoinMultiplier()) * item->itemprice;
-    IncomeText->showNumber(income, [](double v) { return engine::NumberFormat::formatN0(v); });
+    engine::Text* income = IncomeText.get();
+    const Item* sold = item.get();
+    const CounterManager* counters = CounterManager::instance.get();
+    if (!income || !sold || !counters) return;
+    const double value = static_cast<double>(counters->getCoinMultiplier()) * sold->itemprice;
+    income->showNumber(value, [](double v) { return engine::NumberFormat::formatN0(v); });
 }
 
 void ForgerManager::refreshPrice() {
+    engine::Text* price = pricetxt.get();
     if (currentLevel < maxLevel()) {
-        if (pricetxt) pricetxt->showNumber(GetCurrentPrice(), integerText);
+        if (price) price->showNumber(GetCurrentPrice(), integerText);
     } else {
-        if (pricetxt) pricetxt->show(kMaxedText);
+        if (price) price->show(kMaxedText);
         isMaxed = true;
     }
 }
@@ -171,8 +177,9 @@ int ForgerManager::GetCurrentPrice() const {
 }
 
 bool ForgerManager::canTransact() const {
-    if (currentLevel >= maxLevel() || !BankManager::instance) return false;
-    return BankManager::instance->GetCurrentCoins() >= static_cast<float>(GetCurrentPrice());
+    const BankManager* bank = BankManager::instance.get();
+    if (currentLevel >= maxLevel() || !bank) return false;
+    return bank->GetCurrentCoins() >= static_cast<float>(GetCurrentPrice());
 }
 
 void ForgerManager::UnlockForger() {

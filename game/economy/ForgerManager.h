@@ -61,7 +61,7 @@ private:
     void revealUnlockOfLevel(int level);
     game::BoxCrate* dropCrateAt(const engine::SceneObject& at);
 
-    void placeMarker();
+    void placeMarker(engine::SceneObject* marker);
     void refreshIncome();
     void refreshPrice();
     void closePanelOnOutsideTap();
