@@ -9,15 +9,8 @@
 
 namespace engine {
 
-Node& Component::node() const {
-    return object_->node();
-}
-World& Component::world() const {
-    return object_->world();
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && isAlive() && object_->activeInHierarchy();
+void Component::settleActiveAndEnabled() {
+    activeAndEnabled_ = enabled_ && isAlive() && object_ && object_->activeInHierarchy();
 }
 
 bool Component::wantsTriggerEvents() const {
@@ -27,8 +20,9 @@ bool Component::wantsTriggerEvents() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    settleActiveAndEnabled();
     if (object_) world().structureChanged();
-    if (enabled && object_) world().componentEnabled();
+    if (enabled && object_) world().componentEnabled(*this);
     if (!created_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledHookOn_) {
         enabledHookOn_ = true;

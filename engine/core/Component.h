@@ -26,13 +26,14 @@ public:
     virtual const TypeInfo& typeInfo() const = 0;
 
     SceneObject& object() const { return *object_; }
-    Node& node() const;
-    World& world() const;
+    Node& node() const { return *node_; }
+    World& world() const { return *world_; }
     Scene& scene() const; // its world as the scene that owns the services
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    // Enabled, and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Alive, enabled, and its object active in the hierarchy. Asked every frame of every walker and body,
+    // so it is kept as one flag, settled whenever one of the three changes.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
     bool hasStarted() const { return started_; }
 
     // Hooks.
@@ -75,11 +76,17 @@ private:
     friend class Spawner;
     friend class World;
     friend class SceneObject;
+    void settleActiveAndEnabled();
+
     SceneObject* object_ = nullptr;
+    Node* node_ = nullptr;   // its object's, kept here so that the frame's many asks skip a call
+    World* world_ = nullptr; // the same
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;
     bool created_ = false;
     bool started_ = false;
     uint64_t creationOrder_ = 0; // keeps the frame's lists in creation order as components join them
+    uint64_t waitingOrder_ = 0;  // components start in the order they were told they were created
     bool enabledHookOn_ = false; // onEnable has run without a matching onDisable
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;

@@ -35,6 +35,8 @@ void SceneObject::settleActive(bool parentActive, PooledVector<SceneObject*>& ch
     const bool now = !isTemplate_ && isAlive() && parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_)
+        c->settleActiveAndEnabled();
     changed.push_back(this);
     for (Node* child : node_.children())
         child->object().settleActive(activeInHierarchy_, changed);

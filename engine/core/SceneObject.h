@@ -71,6 +71,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool isTemplate_ = false;
+    uint64_t creationOrder_ = 0; // the world keeps its objects in this order
     Node node_;
     ComponentList components_;
 };

@@ -22,9 +22,14 @@ World::~World() {
 
 // ---- objects ---------------------------------------------------------------------------------------------
 
+SceneObject& World::keep(std::unique_ptr<SceneObject> object) {
+    object->creationOrder_ = ++lastObjectOrder_;
+    objects_.push_back(std::move(object));
+    return *objects_.back();
+}
+
 SceneObject& World::createObject(std::string name, Node* parent) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
-    SceneObject& o = *objects_.back();
+    SceneObject& o = keep(std::make_unique<SceneObject>(*this, std::move(name)));
     if (parent) {
         o.isTemplate_ = parent->object().isTemplate_;
         o.node_.parent_ = parent;
@@ -38,8 +43,7 @@ SceneObject& World::createObject(std::string name, Node* parent) {
 }
 
 SceneObject& World::createTemplate(std::string path) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, path.substr(path.find_last_of('/') + 1)));
-    SceneObject& o = *objects_.back();
+    SceneObject& o = keep(std::make_unique<SceneObject>(*this, path.substr(path.find_last_of('/') + 1)));
     o.isTemplate_ = true;
     o.activeInHierarchy_ = false;
     templates_[path] = &o;
@@ -103,6 +107,9 @@ void World::collectTree(SceneObject& root, PooledVector<SceneObject*>& out) {
 Component& World::attach(SceneObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = &object;
+    c.node_ = &object.node();
+    c.world_ = this;
+    c.settleActiveAndEnabled();
     object.components_.push_back(std::move(component));
     if (object.isTemplate_) return c;
     structureChanged();
@@ -140,14 +147,18 @@ void World::runCreate(Component& c) {
         c.enabledHookOn_ = true;
         ComponentFault::guard(c, "onEnable", [&] { c.onEnable(); });
     }
-    pendingStart_.push_back(&c);
-    pendingMayStart_ = true;
+    c.waitingOrder_ = ++lastWaitingOrder_;
+    mayStart(c);
+}
+
+void World::componentEnabled(Component& c) {
+    if (c.created_) mayStart(c);
 }
 
 void World::activeChanged(Component& c, bool nowActive) {
     structureChanged();
     if (!c.created_ || !c.isAlive()) return;
-    if (nowActive) pendingMayStart_ = true;
+    if (nowActive) mayStart(c);
     if (nowActive && c.enabled_ && !c.enabledHookOn_) {
         c.enabledHookOn_ = true;
         ComponentFault::guard(c, "onEnable", [&] { c.onEnable(); });
@@ -180,12 +191,12 @@ void World::destroy(SceneObject& object, double delay) {
     if (!object.isAlive()) return;
     if (delay > 0.0) {
         delayedDestroys_.push_back({time_ + delay, Ref<SceneObject>(object)});
+        nextDelayedDue_ = std::min(nextDelayedDue_, time_ + delay);
         return;
     }
     kill(object);
     object.node_.detachFromParent();
     std::erase(roots_, &object);
-    graveyardDirty_ = true;
 }
 
 void World::destroy(Component& component) {
@@ -198,9 +209,11 @@ void World::destroy(Component& component) {
         ComponentFault::guard(component, "onDestroy", [&] { component.onDestroy(); });
     }
     routines_.stopAll(component);
+    if (component.creationOrder_ != 0) deadComponents_.push_back(&component);
     component.kill();
+    component.activeAndEnabled_ = false;
+    thinnedObjects_.push_back(component.object_);
     structureChanged();
-    graveyardDirty_ = true;
 }
 
 void World::kill(SceneObject& object) {
@@ -222,56 +235,167 @@ void World::kill(SceneObject& object) {
     for (SceneObject* o : tree) {
         for (auto& c : o->components_) {
             routines_.stopAll(*c);
+            if (c->isAlive() && c->creationOrder_ != 0) deadComponents_.push_back(c.get());
             c->kill();
+            c->activeAndEnabled_ = false;
         }
         o->activeInHierarchy_ = false;
         o->kill();
+        deadObjects_.push_back(o);
     }
     structureChanged();
 }
 
 void World::finishDestroys() {
-    if (!delayedDestroys_.empty()) {
-        PooledVector<DelayedDestroy> due;
-        std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
-            if (d.due > time_ + kTimeEpsilon && d.object) return false;
-            due.push_back(d);
-            return true;
-        });
-        for (auto& d : due)
-            if (d.object) destroy(*d.object);
+    destroyDue();
+    // Most frames destroy nothing, and then this is all they pay.
+    if (deadObjects_.empty() && thinnedObjects_.empty()) return;
+    sweepComponentLists();
+    freeThinnedComponents();
+    freeDeadObjects();
+}
+
+void World::destroyDue() {
+    if (nextDelayedDue_ > time_ + kTimeEpsilon) return;
+    PooledVector<DelayedDestroy> due;
+    std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+        if (d.due > time_ + kTimeEpsilon && d.object) return false;
+        due.push_back(d);
+        return true;
+    });
+    nextDelayedDue_ = std::numeric_limits<double>::infinity();
+    for (const DelayedDestroy& d : delayedDestroys_)
+        nextDelayedDue_ = std::min(nextDelayedDue_, d.due);
+    for (auto& d : due)
+        if (d.object) destroy(*d.object);
+}
+
+// The dead are in `list` at their creation order, as the list is kept in that order: each is found by a
+// search, and only the tail from the first of them moves up.
+void World::dropDead(std::vector<Component*>& list, const Component* const* dead, size_t count) {
+    sweepAt_.clear();
+    auto from = list.begin();
+    for (size_t i = 0; i < count; ++i) {
+        const Component* d = dead[i];
+        from = std::lower_bound(from, list.end(), d->creationOrder_,
+                                [](const Component* c, uint64_t order) { return c->creationOrder_ < order; });
+        if (from != list.end() && *from == d) sweepAt_.push_back(static_cast<size_t>(from - list.begin()));
     }
-    if (!graveyardDirty_) return;
-    graveyardDirty_ = false;
-    auto dead = [](Component* c) { return !c->isAlive(); };
-    std::erase_if(components_, dead);
-    std::erase_if(updaters_, dead);
-    std::erase_if(fixedUpdaters_, dead);
-    std::erase_if(pendingStart_, dead);
-    for (auto& [type, list] : byType_)
-        std::erase_if(list, dead);
-    for (auto& o : objects_)
+    if (sweepAt_.empty()) return;
+    for (size_t at : sweepAt_)
+        list[at] = nullptr;
+    list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(sweepAt_.front()), list.end(), nullptr),
+               list.end());
+}
+
+void World::sweepComponentLists() {
+    if (deadComponents_.empty()) return;
+    // By type, then by creation order: one run of the dead for each list of a type.
+    std::sort(deadComponents_.begin(), deadComponents_.end(), [](const Component* a, const Component* b) {
+        const TypeInfo* ta = &a->typeInfo();
+        const TypeInfo* tb = &b->typeInfo();
+        return ta != tb ? std::less<const TypeInfo*>()(ta, tb) : a->creationOrder_ < b->creationOrder_;
+    });
+    for (size_t i = 0; i < deadComponents_.size();) {
+        const TypeInfo* type = &deadComponents_[i]->typeInfo();
+        size_t end = i + 1;
+        while (end < deadComponents_.size() && &deadComponents_[end]->typeInfo() == type)
+            ++end;
+        if (auto it = byType_.find(type); it != byType_.end()) dropDead(it->second, &deadComponents_[i], end - i);
+        i = end;
+    }
+    std::sort(deadComponents_.begin(), deadComponents_.end(),
+              [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; });
+    const Component* const* dead = deadComponents_.data();
+    dropDead(components_, dead, deadComponents_.size());
+    dropDead(updaters_, dead, deadComponents_.size());
+    dropDead(fixedUpdaters_, dead, deadComponents_.size());
+    if (std::any_of(deadComponents_.begin(), deadComponents_.end(), [](const Component* c) { return !c->started_; }))
+    {
+        auto gone = [](const Component* c) { return !c->isAlive(); };
+        std::erase_if(mayStart_, gone);
+        std::erase_if(startLater_, gone);
+    }
+    deadComponents_.clear();
+}
+
+// Components destroyed on their own leave objects that live on: their memory goes here. Those of dead
+// objects go with the object.
+void World::freeThinnedComponents() {
+    for (SceneObject* o : thinnedObjects_)
         if (o->isAlive())
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->isAlive(); });
-    for (auto it = templates_.begin(); it != templates_.end();)
-        it = it->second->isAlive() ? std::next(it) : templates_.erase(it);
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->isAlive(); });
+    thinnedObjects_.clear();
+}
+
+void World::freeDeadObjects() {
+    if (deadObjects_.empty()) return;
+    if (std::any_of(deadObjects_.begin(), deadObjects_.end(), [](const SceneObject* o) { return o->isTemplate_; }))
+        for (auto it = templates_.begin(); it != templates_.end();)
+            it = it->second->isAlive() ? std::next(it) : templates_.erase(it);
+    std::sort(deadObjects_.begin(), deadObjects_.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->creationOrder_ < b->creationOrder_; });
+    sweepAt_.clear();
+    auto from = objects_.begin();
+    for (const SceneObject* d : deadObjects_) {
+        from = std::lower_bound(from, objects_.end(), d->creationOrder_,
+                                [](const std::unique_ptr<SceneObject>& o, uint64_t order) {
+                                    return o->creationOrder_ < order;
+                                });
+        if (from != objects_.end() && from->get() == d) sweepAt_.push_back(static_cast<size_t>(from - objects_.begin()));
+    }
+    deadObjects_.clear();
+    if (sweepAt_.empty()) return;
+    for (size_t at : sweepAt_)
+        objects_[at].reset();
+    objects_.erase(std::remove(objects_.begin() + static_cast<std::ptrdiff_t>(sweepAt_.front()), objects_.end(),
+                               nullptr),
+                   objects_.end());
 }
 
 // ---- the frame -------------------------------------------------------------------------------------------
 
+// The heap's order: the component that has waited since earliest comes out first.
+bool World::waitedLess(const Component* a, const Component* b) {
+    return a->waitingOrder_ > b->waitingOrder_;
+}
+
+// One pass in waiting order. What comes ready during it (a start shows, enables or creates something) is
+// started in the same pass when it waits further down than the pass has reached, and next frame otherwise.
 void World::startPending() {
-    // Components on hidden objects wait here; they are looked at again only once something was shown.
-    if (!pendingMayStart_) return;
-    pendingMayStart_ = false;
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
+    if (mayStart_.empty()) return;
+    std::make_heap(mayStart_.begin(), mayStart_.end(), waitedLess);
+    starting_ = true;
+    struct PassEnd { // also when a start breaks the frame: what is left waits for the next one
+        World& w;
+        ~PassEnd() {
+            w.starting_ = false;
+            w.mayStart_.insert(w.mayStart_.end(), w.startLater_.begin(), w.startLater_.end());
+            w.startLater_.clear();
+        }
+    } passEnd{*this};
+    while (!mayStart_.empty()) {
+        std::pop_heap(mayStart_.begin(), mayStart_.end(), waitedLess);
+        Component* c = mayStart_.back();
+        mayStart_.pop_back();
+        startingAt_ = c->waitingOrder_;
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         joinFrameLists(*c);
         ComponentFault::guard(*c, "onStart", [c] { c->onStart(); });
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || !c->isAlive(); });
+}
+
+void World::mayStart(Component& c) {
+    if (c.started_ || !c.isAlive()) return;
+    if (!starting_) {
+        mayStart_.push_back(&c);
+    } else if (c.waitingOrder_ > startingAt_) {
+        mayStart_.push_back(&c);
+        std::push_heap(mayStart_.begin(), mayStart_.end(), waitedLess);
+    } else {
+        startLater_.push_back(&c);
+    }
 }
 
 void World::joinFrameLists(Component& c) {
@@ -289,7 +413,7 @@ void World::fixedUpdateAll() {
     bool anyIdle = false;
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
         Component* c = fixedUpdaters_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) {
+        if (c->started_ && c->activeAndEnabled_) {
             ComponentFault::guard(*c, "onFixedUpdate", [c] { c->onFixedUpdate(); });
             anyIdle = anyIdle || !c->wantsFixedUpdate_;
         }
@@ -301,7 +425,7 @@ void World::updateAll() {
     bool anyIdle = false;
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         Component* c = updaters_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && c->isAlive()) {
+        if (c->started_ && c->activeAndEnabled_) {
             ComponentFault::guard(*c, "onUpdate", [c] { c->onUpdate(); });
             anyIdle = anyIdle || !c->wantsUpdate_;
         }

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,7 +92,7 @@ public:
     Component& attach(SceneObject& object, std::unique_ptr<Component> component);
     // Called by SceneObject when an object's active state in the hierarchy flips.
     void activeChanged(Component& component, bool nowActive);
-    void componentEnabled() { pendingMayStart_ = true; }
+    void componentEnabled(Component& component);
     // A new value whenever a component is added, dies, is enabled or disabled, or its object is shown or
     // hidden: the services keep their own lists of components and rebuild them only then.
     uint64_t structureVersion() const { return structureVersion_; }
@@ -106,10 +107,18 @@ protected:
 private:
     void runCreate(Component& c);
     void startPending();
+    void mayStart(Component& c);
+    static bool waitedLess(const Component* a, const Component* b);
     void joinFrameLists(Component& c);
     void updateAll();
     void fixedUpdateAll();
     void finishDestroys();
+    void destroyDue();
+    void sweepComponentLists();
+    void freeThinnedComponents();
+    void freeDeadObjects();
+    void dropDead(std::vector<Component*>& list, const Component* const* dead, size_t count);
+    SceneObject& keep(std::unique_ptr<SceneObject> object);
     void kill(SceneObject& object);
     static void collectTree(SceneObject& root, PooledVector<SceneObject*>& out);
 
@@ -125,8 +134,13 @@ private:
     uint64_t lastCreationOrder_ = 0;
     std::unordered_map<const TypeInfo*, std::vector<Component*>>
         byType_; // exact type; the key hashes cheaply
-    std::vector<Component*> pendingStart_;
-    bool pendingMayStart_ = false; // something was created, shown or enabled since the last look
+    // Components that have not started wait to, in the order they were created in. Only those created,
+    // shown or enabled since the last look are looked at: the hidden ones cost a frame nothing.
+    std::vector<Component*> mayStart_;   // a heap on the waiting order while starting
+    std::vector<Component*> startLater_; // came ready behind the starting pass: looked at next frame
+    bool starting_ = false;
+    uint64_t startingAt_ = 0; // the waiting order the starting pass has reached
+    uint64_t lastWaitingOrder_ = 0;
     PooledVector<Component*> batch_;
     int batchDepth_ = 0;
     struct DelayedDestroy {
@@ -134,7 +148,13 @@ private:
         Ref<SceneObject> object;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
-    bool graveyardDirty_ = false;
+    double nextDelayedDue_ = std::numeric_limits<double>::infinity(); // nothing is due before this
+    // What died since the last sweep: the sweep looks up only these, by creation order, in lists kept in it.
+    std::vector<Component*> deadComponents_; // scene components, found in the frame's lists
+    std::vector<SceneObject*> deadObjects_;
+    std::vector<SceneObject*> thinnedObjects_; // alive, with a component destroyed on its own
+    std::vector<size_t> sweepAt_;
+    uint64_t lastObjectOrder_ = 0;
 
     TimedCalls timedCalls_;
     RoutineScheduler routines_;

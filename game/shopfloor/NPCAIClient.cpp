@@ -91,11 +91,14 @@ void NPCAIClient::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
 engine::Routine NPCAIClient::TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
     for (;;) {
         co_await engine::endOfFrame();
-        if (!agent) continue;
+        const engine::NavAgent* walker = agent.get();
+        if (!walker) continue;
+        // Every walking customer asks every frame: the velocity, its own, is read before the node's world
+        // position is worked out, and a customer still moving never needs the position.
+        if (engine::lengthSquared(walker->velocity()) != 0.0f) continue;
         const engine::Vec3 standsOn = node().position() - heightOffset;
         // The squared distance against the plain stopping distance: stopping distances stay at most 1.
-        if (engine::distanceSquared(agent->destination(), standsOn) > agent->getStoppingDistance()) continue;
-        if (engine::lengthSquared(agent->velocity()) != 0.0f) continue;
+        if (engine::distanceSquared(walker->destination(), standsOn) > walker->getStoppingDistance()) continue;
         break;
     }
     scene().log().write("<color=green> Reached </color>");

@@ -202,12 +202,15 @@ void NPCAIclerk::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
 }
 
 engine::Routine NPCAIclerk::TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
-    do {
+    // A walking clerk is told by its velocity alone, before the node's world position is worked out.
+    for (;;) {
         co_await engine::endOfFrame();
-    } while (!agent ||
-             engine::distanceSquared(agent->destination(), node().position()) >
-                 agent->getStoppingDistance() ||
-             engine::lengthSquared(agent->velocity()) != 0.0f);
+        const engine::NavAgent* walker = agent.get();
+        if (!walker || engine::lengthSquared(walker->velocity()) != 0.0f) continue;
+        if (engine::distanceSquared(walker->destination(), node().position()) > walker->getStoppingDistance())
+            continue;
+        break;
+    }
     scene().log().write("<color=green> Reached </color>");
     node().setForward(lookDir);
     if (OnReachedCallback) OnReachedCallback();

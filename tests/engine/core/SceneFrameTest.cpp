@@ -80,6 +80,34 @@ TEST_F(SceneFrame, AComponentShownLaterStepsInItsCreationPlace) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "a:update", "b:update"}));
 }
 
+// Shows its objects as it starts.
+class Revealer : public Component {
+    ENGINE_COMPONENT(Revealer)
+public:
+    std::vector<SceneObject*> shows;
+    void onStart() override {
+        journal.push_back("revealer:start");
+        for (SceneObject* o : shows)
+            o->setActive(true);
+    }
+};
+ENGINE_DEFINE_COMPONENT(Revealer)
+
+TEST_F(SceneFrame, WhatAStartShowsStartsInThatPassWhenCreatedAfterTheStarterAndNextFrameWhenBefore) {
+    Probe& before = addProbe(scene, "before");
+    before.object().setActive(false);
+    Revealer& revealer = scene.createObject("revealer").addComponent<Revealer>();
+    Probe& after = addProbe(scene, "after");
+    after.object().setActive(false);
+    revealer.shows = {&after.object(), &before.object()};
+    journal.clear();
+    scene.step(dt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"revealer:start", "after:start", "after:update"}));
+    journal.clear();
+    scene.step(dt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before:start", "before:update", "after:update"}));
+}
+
 TEST_F(SceneFrame, TimedCallsFireOnTimeAndCancelByName) {
     Probe& p = addProbe(scene, "a");
     p.invoke("Ping", 0.3f);
