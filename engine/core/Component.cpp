@@ -10,7 +10,9 @@
 namespace engine {
 
 void Component::settleActiveAndEnabled() {
+    const bool was = activeAndEnabled_;
     activeAndEnabled_ = enabled_ && isAlive() && object_ && object_->activeInHierarchy();
+    if (activeAndEnabled_ && !was && started_) world_->rejoinFrameLists(*this);
 }
 
 bool Component::wantsTriggerEvents() const {

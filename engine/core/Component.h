@@ -90,6 +90,8 @@ private:
     bool enabledHookOn_ = false; // onEnable has run without a matching onDisable
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;
+    bool inUpdaters_ = false;      // in the world's per-frame list: started, and not seen hidden there since
+    bool inFixedUpdaters_ = false; // the same for the physics steps
 };
 
 // Declares the glue every component type needs (in the class body); ENGINE_DEFINE_COMPONENT(Type) in the

@@ -308,8 +308,8 @@ void World::sweepComponentLists() {
               [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; });
     const Component* const* dead = deadComponents_.data();
     dropDead(components_, dead, deadComponents_.size());
-    dropDead(updaters_, dead, deadComponents_.size());
-    dropDead(fixedUpdaters_, dead, deadComponents_.size());
+    dropDead(updaters_.list, dead, deadComponents_.size());
+    dropDead(fixedUpdaters_.list, dead, deadComponents_.size());
     if (std::any_of(deadComponents_.begin(), deadComponents_.end(), [](const Component* c) { return !c->started_; }))
     {
         auto gone = [](const Component* c) { return !c->isAlive(); };
@@ -398,39 +398,71 @@ void World::mayStart(Component& c) {
     }
 }
 
+// A component joins in its creation place. Joining before the place a walk has reached shifts that place,
+// so the walk neither repeats one nor reaches the newcomer: it had been passed over, hidden, in that place.
+void World::joinInOrder(FrameList& frameList, Component& c) {
+    std::vector<Component*>& list = frameList.list;
+    const auto at = std::upper_bound(list.begin(), list.end(), c.creationOrder_,
+                                     [](uint64_t order, const Component* o) { return order < o->creationOrder_; });
+    if (frameList.walking && static_cast<size_t>(at - list.begin()) <= frameList.at) ++frameList.at;
+    list.insert(at, &c);
+}
+
 void World::joinFrameLists(Component& c) {
-    auto insert = [&c](std::vector<Component*>& list) {
-        const auto at =
-            std::upper_bound(list.begin(), list.end(), c.creationOrder_,
-                             [](uint64_t order, const Component* o) { return order < o->creationOrder_; });
-        list.insert(at, &c);
-    };
-    insert(updaters_);
-    insert(fixedUpdaters_);
+    joinInOrder(updaters_, c);
+    joinInOrder(fixedUpdaters_, c);
+    c.inUpdaters_ = true;
+    c.inFixedUpdaters_ = true;
+}
+
+void World::rejoinFrameLists(Component& c) {
+    if (c.wantsUpdate_ && !c.inUpdaters_) {
+        joinInOrder(updaters_, c);
+        c.inUpdaters_ = true;
+    }
+    if (c.wantsFixedUpdate_ && !c.inFixedUpdaters_) {
+        joinInOrder(fixedUpdaters_, c);
+        c.inFixedUpdaters_ = true;
+    }
+}
+
+// Steps every component of the list that is active and enabled as the walk reaches it. Those found hidden,
+// disabled or dead, and those whose step turned out to be the empty default, leave the list afterwards; a
+// hidden one comes back when it is shown.
+template <class Step>
+void World::walk(FrameList& frameList, bool Component::*wants, bool Component::*listed, Step&& step) {
+    std::vector<Component*>& list = frameList.list;
+    bool anyToLeave = false;
+    frameList.walking = true;
+    struct WalkEnd { // also when a step breaks the frame
+        FrameList& walked;
+        ~WalkEnd() { walked.walking = false; }
+    } walkEnd{frameList};
+    for (frameList.at = 0; frameList.at < list.size(); ++frameList.at) {
+        Component* c = list[frameList.at];
+        if (!c->activeAndEnabled_) {
+            anyToLeave = true;
+            continue;
+        }
+        step(*c);
+        anyToLeave = anyToLeave || !(c->*wants);
+    }
+    if (!anyToLeave) return;
+    std::erase_if(list, [&](Component* c) {
+        if (c->*wants && c->activeAndEnabled_) return false;
+        c->*listed = false;
+        return true;
+    });
 }
 
 void World::fixedUpdateAll() {
-    bool anyIdle = false;
-    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
-        Component* c = fixedUpdaters_[i];
-        if (c->started_ && c->activeAndEnabled_) {
-            ComponentFault::guard(*c, "onFixedUpdate", [c] { c->onFixedUpdate(); });
-            anyIdle = anyIdle || !c->wantsFixedUpdate_;
-        }
-    }
-    if (anyIdle) std::erase_if(fixedUpdaters_, [](Component* c) { return !c->wantsFixedUpdate_; });
+    walk(fixedUpdaters_, &Component::wantsFixedUpdate_, &Component::inFixedUpdaters_,
+         [](Component& c) { ComponentFault::guard(c, "onFixedUpdate", [&c] { c.onFixedUpdate(); }); });
 }
 
 void World::updateAll() {
-    bool anyIdle = false;
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->activeAndEnabled_) {
-            ComponentFault::guard(*c, "onUpdate", [c] { c->onUpdate(); });
-            anyIdle = anyIdle || !c->wantsUpdate_;
-        }
-    }
-    if (anyIdle) std::erase_if(updaters_, [](Component* c) { return !c->wantsUpdate_; });
+    walk(updaters_, &Component::wantsUpdate_, &Component::inUpdaters_,
+         [](Component& c) { ComponentFault::guard(c, "onUpdate", [&c] { c.onUpdate(); }); });
 }
 
 void World::step(float dt) {

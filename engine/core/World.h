@@ -32,6 +32,8 @@ namespace engine {
 template <class T> const TypeInfo& typeInfoOf();
 
 class World {
+    friend class Component;
+
 public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -105,11 +107,21 @@ protected:
     ~World();
 
 private:
+    struct FrameList {
+        std::vector<Component*> list;
+        bool walking = false;
+        size_t at = 0; // the place the walk has reached
+    };
+
     void runCreate(Component& c);
     void startPending();
     void mayStart(Component& c);
     static bool waitedLess(const Component* a, const Component* b);
     void joinFrameLists(Component& c);
+    void rejoinFrameLists(Component& c); // a started component shown or enabled again
+    static void joinInOrder(FrameList& frameList, Component& c);
+    template <class Step>
+    static void walk(FrameList& frameList, bool Component::*wants, bool Component::*listed, Step&& step);
     void updateAll();
     void fixedUpdateAll();
     void finishDestroys();
@@ -128,9 +140,9 @@ private:
     std::unordered_map<std::string, SceneObject*> templates_;
     std::vector<Component*> components_; // live scene components, creation order
     // Started components whose per-frame and physics steps may do something, in creation order: a
-    // component joins them when it starts, so the hidden ones that never started cost the frame nothing.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> fixedUpdaters_;
+    // component joins them when it starts and leaves them while hidden, so the hidden cost the frame nothing.
+    FrameList updaters_;
+    FrameList fixedUpdaters_;
     uint64_t lastCreationOrder_ = 0;
     std::unordered_map<const TypeInfo*, std::vector<Component*>>
         byType_; // exact type; the key hashes cheaply

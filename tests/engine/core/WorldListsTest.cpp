@@ -118,6 +118,81 @@ TEST(WorldLists, AnEnableHookSeesTheWholeShownTreeAsShown) {
     EXPECT_EQ(watcher.seen, std::vector<bool>{true});
 }
 
+// Three started steppers a, b, c in creation order.
+struct Row {
+    Scene scene;
+    Stepper& a = add("a");
+    Stepper& b = add("b");
+    Stepper& c = add("c");
+
+    Stepper& add(const std::string& label) {
+        Stepper& s = scene.createObject(label).addComponent<Stepper>();
+        s.label = label;
+        return s;
+    }
+};
+
+struct Frame {
+    std::function<void(Row&)> before; // done before the frame is stepped
+    std::vector<std::string> stepped;
+};
+
+struct RejoinCase {
+    std::string what;
+    std::vector<Frame> frames;
+};
+
+void hide(Stepper& s) {
+    s.object().setActive(false);
+}
+void show(Stepper& s) {
+    s.object().setActive(true);
+}
+
+TEST(WorldLists, AStartedComponentHiddenAndShownAgainStepsInItsCreationPlace) {
+    const std::vector<RejoinCase> cases = {
+        {"b hidden for a frame",
+         {{[](Row& r) { hide(r.b); }, {"a", "c"}}, {[](Row& r) { show(r.b); }, {"a", "b", "c"}}}},
+        {"b disabled for a frame",
+         {{[](Row& r) { r.b.setEnabled(false); }, {"a", "c"}},
+          {[](Row& r) { r.b.setEnabled(true); }, {"a", "b", "c"}}}},
+        {"c's step shows a, already passed over: a waits for the next frame, c steps once",
+         {{[](Row& r) { hide(r.a); }, {"b", "c"}},
+          {[](Row& r) { r.c.alsoOnce = [&r] { show(r.a); }; }, {"b", "c"}},
+          {[](Row&) {}, {"a", "b", "c"}}}},
+        {"a's step shows c, still ahead: c steps in the same frame",
+         {{[](Row& r) { hide(r.c); }, {"a", "b"}},
+          {[](Row& r) { r.a.alsoOnce = [&r] { show(r.c); }; }, {"a", "b", "c"}}}},
+        {"a's step hides and shows b", {{[](Row& r) { r.a.alsoOnce = [&r] {
+                                              hide(r.b);
+                                              show(r.b);
+                                          }; },
+                                         {"a", "b", "c"}}}},
+        {"b's step hides a and c", {{[](Row& r) { r.b.alsoOnce = [&r] {
+                                         hide(r.a);
+                                         hide(r.c);
+                                     }; },
+                                     {"a", "b"}},
+                                    {[](Row& r) {
+                                         show(r.c);
+                                         show(r.a);
+                                     },
+                                     {"a", "b", "c"}}}},
+    };
+    for (const RejoinCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Row row;
+        row.scene.step(0.1f);
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i + 1));
+            c.frames[i].before(row);
+            steps.clear();
+            row.scene.step(0.1f);
+            EXPECT_EQ(steps, c.frames[i].stepped);
+        }
+    }
+}
+
 TEST(WorldLists, TheDestroyedLeaveEveryListAndTheSurvivorsKeepTheirOrder) {
     steps.clear();
     Scene scene;
