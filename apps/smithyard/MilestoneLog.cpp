@@ -20,7 +20,8 @@ void MilestoneLog::count(const std::string& name, long count, double time) {
 void MilestoneLog::threshold(const std::string& name, double value, const std::vector<double>& thresholds,
                              double time) {
     for (double t : thresholds)
-        if (value >= t && thresholdsPassed_.emplace(name, t).second)
+        // insert, not emplace: emplace makes its node before it looks, an allocation every second.
+        if (value >= t && thresholdsPassed_.insert({name, t}).second)
             reach(fmt::format("{}_{:g}", name, t), time);
 }
 

@@ -191,6 +191,7 @@ void RunObserver::fillRow(TimelineRow& row) const {
     row.multiplier = multiplier();
     row.countersOpen = static_cast<int>(countersOpened_.size());
     row.forgeLevels.clear();
+    row.forgeLevels.reserve(forges_.size()); // a kept row takes its levels along: one allocation, not one a forge
     for (const auto& forge : forges_)
         row.forgeLevels.push_back(forge ? forge->currentLevel : 0);
     row.earned = earned_;
