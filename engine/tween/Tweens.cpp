@@ -218,13 +218,22 @@ void Tweens::begin(Motion& m) {
     }
 }
 
-// Tweens made while this runs (by a completion) start moving on the next frame.
+// Tweens made while this runs (by a completion) start moving on the next frame. The walk also packs the
+// living to the front in their order, so that no frame steps over the tweens that ended in an earlier one.
 void Tweens::advance(double now) {
     finished_.clear();
     const size_t count = motions_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Motion& m = motions_[i];
-        if (m.dead) continue;
+        if (motions_[i].dead) {
+            --dead_;
+            continue;
+        }
+        if (kept != i) {
+            motions_[kept] = motions_[i];
+            slots_[motions_[kept].slot].motion = static_cast<uint32_t>(kept);
+        }
+        Motion& m = motions_[kept++];
         if (m.node && !LifeTable::alive(m.nodeLife)) {
             release(m.slot); // dies with its node: no completion
             continue;
@@ -243,10 +252,10 @@ void Tweens::advance(double now) {
         const float eased = m.curve != EaseCurve::None ? ease::at(m.curve, linear) : ease::at(m.ease, linear);
         if (m.node) apply(m, eased, linear);
     }
+    // What lies past the packed ones are copies of moved tweens: gone before any completion looks for tweens.
+    motions_.resize(kept);
     for (const Entry& entry : finished_)
         finish(entry.slot, entry.generation);
-    // Packing moves every tween behind a dead one, so it waits until the dead are as many as the living.
-    if (dead_ > 0 && 2 * dead_ >= motions_.size()) dropDead();
 }
 
 // A tween that reached its end: released first, then its completion runs, unless its owner or node is gone
@@ -265,21 +274,6 @@ void Tweens::finish(uint32_t slot, uint32_t generation) {
         ComponentFault::guard(*owner, "a tween's completion", completion);
     else
         completion();
-}
-
-// Keeps the living in their order, packed to the front, and tells their slots where they went.
-void Tweens::dropDead() {
-    size_t kept = 0;
-    for (size_t i = 0, n = motions_.size(); i < n; ++i) {
-        if (motions_[i].dead) continue;
-        if (i != kept) {
-            motions_[kept] = motions_[i];
-            slots_[motions_[kept].slot].motion = static_cast<uint32_t>(kept);
-        }
-        ++kept;
-    }
-    motions_.resize(kept);
-    dead_ = 0;
 }
 
 } // namespace engine

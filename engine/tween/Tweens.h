@@ -69,7 +69,7 @@ private:
         Call
     };
     // What a running tween reads every frame, kept densely in creation order so a frame walks them in a
-    // row. A killed or finished one is marked dead and dropped later, when the dead have become many.
+    // row. A killed or finished one is marked dead and dropped by the next frame's walk.
     struct Motion {
         Kind kind = Kind::Call;
         Ease ease = Ease::Default;
@@ -109,7 +109,6 @@ private:
     void apply(Motion& m, float progress, float linear);
     void finish(uint32_t slot, uint32_t generation);
     void release(uint32_t slot);
-    void dropDead();
     TweenHandle handleOf(const Motion& m) { return TweenHandle(this, m.slot, slots_[m.slot].generation); }
 
     World& world_;
