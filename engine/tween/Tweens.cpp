@@ -199,9 +199,9 @@ void Tweens::begin(Motion& m) {
         m.node->setLocalScale(glm::mix(m.fromV, m.to, e));
         break;
     case Kind::ScaleY: {
-        Vec3 s = m.node->localScale();
-        s.y = m.fromV.y + (m.to.y - m.fromV.y) * e;
-        m.node->setLocalScale(s);
+        // Built whole: writing y into a copy of the scale made the next read of it wait on the write.
+        const Vec3 was = m.node->localScale();
+        m.node->setLocalScale(Vec3(was.x, m.fromV.y + (m.to.y - m.fromV.y) * e, was.z));
         break;
     }
     case Kind::LocalJump: {

@@ -71,6 +71,8 @@ private:
     // What a running tween reads every frame, kept densely in creation order so a frame walks them in a
     // row. A killed or finished one is marked dead and dropped by the next frame's walk.
     struct Motion {
+        // Made for every tween: a constructor of its own keeps it from first being cleared to zeros.
+        Motion() {}
         Kind kind = Kind::Call;
         Ease ease = Ease::Default;
         EaseCurve curve = EaseCurve::None;

@@ -79,3 +79,42 @@ TEST_F(TweensTest, HandlesKeepNamingTheirOwnTweenAfterOthersEndAndTheirPlacesAre
 }
 
 } // namespace
+
+namespace {
+
+// A bounce: up, and the completion of the way up starts the way down, while tweens made before it have
+// ended a frame earlier and others keep running past it.
+TEST_F(TweensTest, ATweenMadeByACompletionRunsOnAmongTheTweensThatEndedAndThoseThatRunOn) {
+    Tweens& tweens = scene.tweens();
+    std::vector<Node*> shortOnes, longOnes;
+    for (int i = 0; i < 4; ++i) {
+        shortOnes.push_back(&scene.createObject("short").node());
+        tweens.moveLocal(*shortOnes.back(), Vec3(1), 0.15f);
+    }
+    int downs = 0;
+    tweens.scaleY(node, 2.0f, 0.2f).onComplete([&] {
+        ++downs;
+        tweens.scaleLocal(node, Vec3(1), 0.2f);
+    });
+    for (int i = 0; i < 4; ++i) {
+        longOnes.push_back(&scene.createObject("long").node());
+        tweens.moveLocal(*longOnes.back(), Vec3(5), 1.0f, Ease::Linear);
+    }
+    scene.run(0.3, 0.05f);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(tweens.activeCount(), 5u); // the way down and the four long ones
+    EXPECT_LT(node.localScale().y, 2.0f);
+    scene.run(0.2, 0.05f);
+    EXPECT_EQ(node.localScale(), Vec3(1));
+    tweens.killAll(*longOnes[1]);
+    const Vec3 stoppedAt = longOnes[1]->localPosition();
+    scene.run(1.0, 0.05f);
+    EXPECT_EQ(longOnes[1]->localPosition(), stoppedAt);
+    for (size_t i : {0u, 2u, 3u})
+        EXPECT_EQ(longOnes[i]->localPosition(), Vec3(5));
+    for (Node* n : shortOnes)
+        EXPECT_EQ(n->localPosition(), Vec3(1));
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
+} // namespace

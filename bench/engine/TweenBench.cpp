@@ -1,0 +1,63 @@
+// The tweens' cost per frame: a crowd of standing customers, each bouncing up and back down without pause,
+// some of them carrying an item that glides into their hand, the way a busy shop floor looks.
+#include "engine/assembly/Scene.h"
+#include "engine/tween/Tweens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Bouncer {
+    Node* node;
+    TweenHandle up;
+    TweenHandle down;
+};
+
+// Every bouncer not in the middle of a bounce starts the next one: up for 0.2 s, then back down.
+void keepBouncing(Tweens& tweens, std::vector<Bouncer>& bouncers) {
+    for (Bouncer& b : bouncers) {
+        if (b.up.active() || b.down.active()) continue;
+        b.up = tweens.scaleY(*b.node, 1.1f, 0.2f).onComplete([&tweens, &b] {
+            b.down = tweens.scaleLocal(*b.node, Vec3(1.0f), 0.2f);
+        });
+    }
+}
+
+void BM_TweensBouncingCrowd(benchmark::State& state) {
+    Scene scene;
+    Tweens& tweens = scene.tweens();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Bouncer> bouncers;
+    bouncers.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        bouncers.push_back({&scene.createObject("customer").node(), {}, {}});
+    std::vector<Node*> items;
+    for (int i = 0; i < 8; ++i)
+        items.push_back(&scene.createObject("item").node());
+    double now = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        keepBouncing(tweens, bouncers);
+        // Every eighth frame one customer takes an item that slides into the hand.
+        if (frames % 8 == 0) {
+            Node& item = *items[static_cast<size_t>(frames / 8 % 8)];
+            item.setLocalPosition(Vec3(0.0f));
+            tweens.moveLocal(item, Vec3(0.0f, 1.0f, 0.0f), 0.3f, Ease::InOutSine);
+        }
+        now += kFrame;
+        tweens.advance(now);
+        ++frames;
+    }
+    state.counters["ns_per_tween_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TweensBouncingCrowd)->Arg(200);
+
+} // namespace
