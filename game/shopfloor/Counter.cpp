@@ -12,6 +12,7 @@
 #include "game/shopfloor/NPCAIClient.h"
 #include "game/shopfloor/PotentManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -47,14 +48,25 @@ void Counter::SpawnCustomer() {
 }
 
 std::optional<Counter::QueuePlace> Counter::getQueueLocation(const NPCAIClient& client) const {
-    // Every queued customer asks twice a second: the plain address is compared first, and only the entry that
-    // matches is checked for life.
-    for (size_t i = 0; i < _queue.size(); ++i) {
-        if (_queue[i].raw() != &client || !_queue[i].exists()) continue;
-        const int index = static_cast<int>(i);
-        const engine::Vec3 head = standingPos ? standingPos->position() : node().position();
-        return QueuePlace{head + engine::Vec3(0.0f, 0.0f, QueueDistance * static_cast<float>(index)), index};
-    }
+    const std::optional<size_t> at = placeOf(client);
+    if (!at) return std::nullopt;
+    const int index = static_cast<int>(*at);
+    const engine::Vec3 head = standingPos ? standingPos->position() : node().position();
+    return QueuePlace{head + engine::Vec3(0.0f, 0.0f, QueueDistance * static_cast<float>(index)), index};
+}
+
+// Every queued customer asks twice a second. A customer is in the line once, and only ever moves up in it
+// (the line loses its head and grows at its back), so the search goes from where it was last found towards
+// the head, then on past it. The plain address is compared first, and only an entry that matches is checked
+// for life: one left by a customer gone meanwhile may carry the same address.
+std::optional<size_t> Counter::placeOf(const NPCAIClient& client) const {
+    if (_queue.empty()) return std::nullopt;
+    const size_t from = std::min(client.lastQueuePlace, _queue.size() - 1);
+    auto holds = [&](size_t i) { return _queue[i].raw() == &client && _queue[i].exists(); };
+    for (size_t i = from + 1; i-- > 0;)
+        if (holds(i)) return client.lastQueuePlace = i;
+    for (size_t i = from + 1; i < _queue.size(); ++i)
+        if (holds(i)) return client.lastQueuePlace = i;
     return std::nullopt;
 }
 

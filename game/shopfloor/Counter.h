@@ -52,6 +52,7 @@ public:
     static void reflect(engine::Reflect<Counter>& r);
 
 private:
+    std::optional<size_t> placeOf(const NPCAIClient& client) const;
     void openNow(bool logState);
     bool tellerShown() const;
     void setShown(engine::Ref<engine::SceneObject>& what, bool shown);

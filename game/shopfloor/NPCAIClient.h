@@ -40,6 +40,7 @@ public:
     bool willTakePotent = false;
     bool standing = false;
     engine::RoutineHandle co; // the arrival watch of the latest GoTo
+    mutable size_t lastQueuePlace = 0; // where its counter last found it in line: where to look first
 
     void StartFollowing(Counter& c, bool _willTakePotent);
     void checkIfStandingFirstInPotent();

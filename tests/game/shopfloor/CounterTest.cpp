@@ -113,6 +113,34 @@ TEST(CounterTest, QueuePlacesRunAlongZFromTheStandingPosition) {
     EXPECT_FALSE(counter.getQueueLocation(*other._queue[0]).has_value());
 }
 
+TEST(CounterTest, ACustomerKeepsItsTruePlaceAsTheLineMovesUp) {
+    Shop shop(ShopOptions{.walkSpeed = 0});
+    game::Counter& counter = shop.addCounter(0, Vec3(5, 0, 10));
+    shop.addManager();
+    shop.step(); // the bank holds its balance from here on: a released customer pays
+    for (int i = 0; i < 5; ++i)
+        counter.SpawnCustomer();
+    std::vector<engine::Ref<game::NPCAIClient>> line(counter._queue.begin(), counter._queue.end());
+    auto placeOf = [&](size_t who) {
+        const auto place = counter.getQueueLocation(*line[who]);
+        return place ? place->second : -1;
+    };
+    for (size_t who = 0; who < line.size(); ++who)
+        EXPECT_EQ(placeOf(who), static_cast<int>(who)); // each is found, and remembered, where it stands
+
+    counter.ReleaseClientDirectly(); // the head leaves the line
+    EXPECT_EQ(placeOf(4), 3);
+    EXPECT_EQ(placeOf(1), 0);
+    shop.scene->destroy(line[2]->object()); // gone, but its place stays in line until served
+    EXPECT_EQ(placeOf(3), 2);
+    counter.ReleaseClientDirectly();
+    counter.ReleaseClientDirectly();
+    EXPECT_EQ(placeOf(4), 1);
+    EXPECT_EQ(placeOf(3), 0);
+    ASSERT_TRUE(line[0]);
+    EXPECT_EQ(placeOf(0), -1); // out of the line, whatever it was last told
+}
+
 TEST(CounterTest, AJobNamesTheCustomerItsItemAndTheCounter) {
     Shop shop(ShopOptions{.epochSeconds = 1709474709, .walkSpeed = 0}); // 3 March 2024, 14:05:09 local
     game::Counter& counter = shop.addCounter(0);
