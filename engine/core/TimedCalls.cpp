@@ -12,8 +12,12 @@ namespace engine {
 // ---- the queue: a binary heap of due times ----------------------------------------------------------------
 
 void TimedCalls::push(Due d) {
-    size_t hole = queue_.size();
     queue_.push_back(d);
+    riseFrom(queue_.size() - 1, d);
+}
+
+// `d` goes into the hole at `hole`, rising above every later parent.
+void TimedCalls::riseFrom(size_t hole, Due d) {
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
         if (!earlier(d, queue_[parent])) break;
@@ -33,13 +37,7 @@ void TimedCalls::replaceFront(Due d) {
         queue_[hole] = queue_[child];
         hole = child;
     }
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (!earlier(d, queue_[parent])) break;
-        queue_[hole] = queue_[parent];
-        hole = parent;
-    }
-    queue_[hole] = d;
+    riseFrom(hole, d);
 }
 
 void TimedCalls::popFront() {
@@ -48,8 +46,7 @@ void TimedCalls::popFront() {
     if (!queue_.empty()) replaceFront(last);
 }
 
-// ---- the calls
-// ---------------------------------------------------------------------------------------------
+// ---- the calls ------------------------------------------------------------------------------------------
 
 uint32_t TimedCalls::store(const Call& call) {
     if (freeCalls_.empty()) {

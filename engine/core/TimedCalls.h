@@ -45,6 +45,7 @@ private:
     static bool earlier(const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; }
     void push(Due d);
     void replaceFront(Due d);
+    void riseFrom(size_t hole, Due d);
     void popFront();
     uint32_t store(const Call& call);
     void drop(uint32_t call);
