@@ -2,16 +2,22 @@
 
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/PaybackCommand.h"
-#include "apps/smithyard/PlayCommand.h"
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/StopSignals.h"
 #include "apps/smithyard/SweepCommand.h"
+#include "apps/smithyard/WindowProgram.h"
 
 #include <iostream>
 
 namespace smithyard {
 
 int Program::main(int argc, const char* const* argv) {
+    return main(argc, argv, [](const PlayOptions&, int count, const char* const* args) {
+        return WindowProgram::handOver(count, args, std::cerr);
+    });
+}
+
+int Program::main(int argc, const char* const* argv, const Play& play) {
     // Before anything else, so that a signal while the shop loads still ends with a save and a report.
     StopSignals signals;
     ParsedCommand parsed = CommandLine::parse(argc, argv);
@@ -29,7 +35,7 @@ int Program::main(int argc, const char* const* argv) {
         return SweepCommand::merge(*merge, std::cout, std::cerr);
     if (auto* payback = std::get_if<PaybackOptions>(&parsed))
         return PaybackCommand::run(*payback, std::cout, std::cerr);
-    if (auto* play = std::get_if<PlayOptions>(&parsed)) return PlayCommand::run(*play, std::cout, std::cerr);
+    if (auto* options = std::get_if<PlayOptions>(&parsed)) return play(*options, argc, argv);
     return RunCommand::run(std::get<RunOptions>(parsed), std::cout, std::cerr);
 }
 

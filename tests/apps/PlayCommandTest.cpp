@@ -1,6 +1,6 @@
 // `smithyard play` where no window can be had or its arguments are wrong: one clear message, its exit
 // code, and the save exactly as it was.
-#include "apps/smithyard/PlayCommand.h"
+#include "apps/smithyard/window/PlayCommand.h"
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/RunCommand.h"
 #include "tests/support/FileText.h"

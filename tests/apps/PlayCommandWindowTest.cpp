@@ -2,8 +2,8 @@
 // first frame shows, clicks, finger taps and a resized window reaching the game's buttons through SDL's
 // own event queue, a tap opening a crate, a recorded session replayed headless to the same end, and a bad
 // save refused untouched. The sessions are scripted: one game step per frame, so they are repeatable.
-#include "apps/smithyard/PlayCommand.h"
 #include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/window/PlayCommand.h"
 #include "engine/assembly/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"

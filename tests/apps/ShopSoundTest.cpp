@@ -2,7 +2,7 @@
 // which the first customer pays is heard right at that moment, and not at all when muted; the mute outlives
 // the session in the store.
 #include "apps/smithyard/Persona.h"
-#include "apps/smithyard/ShopFront.h"
+#include "apps/smithyard/window/ShopFront.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"

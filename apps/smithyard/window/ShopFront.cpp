@@ -1,4 +1,4 @@
-#include "apps/smithyard/ShopFront.h"
+#include "apps/smithyard/window/ShopFront.h"
 
 #include "engine/core/SceneObject.h"
 #include "front/window/PlayLoop.h"

@@ -1,4 +1,4 @@
-#include "apps/smithyard/PlayCommand.h"
+#include "apps/smithyard/window/PlayCommand.h"
 
 #include "apps/smithyard/FrameFault.h"
 #include "apps/smithyard/ProgressDisplay.h"
@@ -6,9 +6,9 @@
 #include "apps/smithyard/ReportWriter.h"
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/RunObserver.h"
-#include "apps/smithyard/ShopFront.h"
 #include "apps/smithyard/ShopLoader.h"
 #include "apps/smithyard/StopSignals.h"
+#include "apps/smithyard/window/ShopFront.h"
 #include "engine/store/StoreError.h"
 #include "engine/util/Log.h"
 #include "front/FrontError.h"
