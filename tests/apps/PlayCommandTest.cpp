@@ -1,9 +1,10 @@
-// `smithyard play` where no window can be had or its arguments are wrong: one clear message, its exit
-// code, and the save exactly as it was.
+// `smithyard play` where no window can be had, its arguments are wrong or the window program beside it is
+// missing: one clear message, its exit code, and the save exactly as it was.
 #include "apps/smithyard/window/PlayCommand.h"
 #include "apps/smithyard/CommandLine.h"
 #include "apps/smithyard/RunCommand.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,36 @@ TEST_F(PlayWithoutWindowTest, AnInputFileThatDoesNotReadIsAUsageError) {
     EXPECT_EQ(PlayCommand::run(options, out, err), kExitUsage);
     EXPECT_NE(err.str().find("input.txt:2: unknown action \"wave\""), std::string::npos) << err.str();
     EXPECT_EQ(fileText(options.save), before);
+}
+
+// The program hands `play` to the window program beside it, which then ends the process with play's own
+// message and code; without that program, it still reads the command line itself and names the file.
+TEST_F(PlayWithoutWindowTest, TheProgramHandsPlayToTheWindowProgramBesideIt) {
+    const fs::path alone = dir / "alone" / "smithyard";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(SMITHYARD_PROGRAM, alone);
+    struct Case {
+        fs::path program;
+        std::vector<std::string> more;
+        int code;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {SMITHYARD_PROGRAM, {}, kExitWindow, "no display"},
+        {alone, {}, kExitWindow, (alone.parent_path() / "smithyard-window").string() + " does not start"},
+        {alone, {"--size", "big"}, kExitUsage, "--size: must be WIDTHxHEIGHT"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {
+            "smithyard",           "play",     "--scene", options.scene.string(), "--save",
+            options.save.string(), "--frames", "5"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const auto run = testing_support::ProgramRun::of(c.program, args,
+                                                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        EXPECT_EQ(run.code, c.code) << c.program << " " << c.says << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(fileText(options.save), before);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // `smithyard play` in a real window (under the virtual display the tests are started with): what the
 // first frame shows, clicks, finger taps and a resized window reaching the game's buttons through SDL's
-// own event queue, a tap opening a crate, a recorded session replayed headless to the same end, and a bad
-// save refused untouched. The sessions are scripted: one game step per frame, so they are repeatable.
+// own event queue, a tap opening a crate, a recorded session replayed headless to the same end, a bad save
+// refused untouched, and the program's own `play` reaching the window program. The sessions are scripted: one
+// game step per frame, so they are repeatable.
 #include "apps/smithyard/RunCommand.h"
 #include "apps/smithyard/window/PlayCommand.h"
 #include "engine/assembly/Scene.h"
@@ -15,6 +16,7 @@
 #include "game/shopfloor/Counter.h"
 #include "game/workshop/NPCAIclerk.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ShotImage.h"
 
 #include <SDL.h>
@@ -275,6 +277,19 @@ TEST_F(PlayWindowTest, ARecordedSessionReplaysHeadlessToTheSameEnd) {
     EXPECT_EQ(played["purchases"][0]["what"], "slot Clerk1");
     EXPECT_EQ(played["clerks"], 1);
     EXPECT_GT(played["customers_served"].get<int>(), 0) << played.dump(1);
+}
+
+// What a player starts: the program's `play`, handed to the window program, plays the session asked for.
+TEST_F(PlayWindowTest, TheProgramsPlayOpensTheWindowAndPlaysTheSession) {
+    const PlayOptions o = options(30);
+    const auto run = testing_support::ProgramRun::of(
+        SMITHYARD_PROGRAM, {"smithyard", "play", "--scene", o.scene.string(), "--save", o.save.string(),
+                            "--size", "270x480", "--frames", "30", "--screenshot", o.screenshot->string()});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    const ShotImage shot = ShotImage::read(*o.screenshot);
+    EXPECT_EQ(std::make_pair(shot.width, shot.height), std::make_pair(270, 480));
+    EXPECT_NE(run.out.find("progress saved"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(o.save));
 }
 
 TEST_F(PlayWindowTest, ASaveThatCannotBeReadIsLeftAsItWas) {
