@@ -26,7 +26,8 @@ int WindowProgram::handOver(int argc, const char* const* argv, std::ostream& err
     args.push_back(nullptr);
     std::cout.flush(); // whatever was said before stays before what the window program says
     ::execv(program.c_str(), args.data());
-    err << "smithyard play: the window program " << program << " does not start: " << std::strerror(errno)
+    const int why = errno; // read before any output can change it
+    err << "smithyard play: the window program " << program << " does not start: " << std::strerror(why)
         << " (it is built beside smithyard, e.g. by `make play`)\n";
     return kExitWindow;
 }

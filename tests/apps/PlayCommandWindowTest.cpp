@@ -283,8 +283,13 @@ TEST_F(PlayWindowTest, ARecordedSessionReplaysHeadlessToTheSameEnd) {
 TEST_F(PlayWindowTest, TheProgramsPlayOpensTheWindowAndPlaysTheSession) {
     const PlayOptions o = options(30);
     const auto run = testing_support::ProgramRun::of(
-        SMITHYARD_PROGRAM, {"smithyard", "play", "--scene", o.scene.string(), "--save", o.save.string(),
-                            "--size", "270x480", "--frames", "30", "--screenshot", o.screenshot->string()});
+        SMITHYARD_PROGRAM,
+        {"smithyard", "play", "--scene", o.scene.string(), "--save", o.save.string(), "--size", "270x480",
+         "--frames", "30", "--screenshot", o.screenshot->string()},
+        {},
+        // The window program unloads the graphics drivers as it ends, so the sanitiser build's leak checker
+        // cannot name their libraries to pass over them; the sessions above check our own code for leaks.
+        {{"LSAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     const ShotImage shot = ShotImage::read(*o.screenshot);
     EXPECT_EQ(std::make_pair(shot.width, shot.height), std::make_pair(270, 480));

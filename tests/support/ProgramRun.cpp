@@ -12,7 +12,8 @@
 namespace testing_support {
 
 ProgramRun ProgramRun::of(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::vector<std::string>& unset) {
+                          const std::vector<std::string>& unset,
+                          const std::vector<std::pair<std::string, std::string>>& set) {
     const auto output =
         std::filesystem::temp_directory_path() / ("smithyard-output-" + std::to_string(getpid()));
     const std::string outFile = output.string() + ".out", errFile = output.string() + ".err";
@@ -23,6 +24,8 @@ ProgramRun ProgramRun::of(const std::filesystem::path& program, const std::vecto
             dup2(open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
             for (const std::string& name : unset)
                 unsetenv(name.c_str());
+            for (const auto& [name, value] : set)
+                setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv;
             for (const std::string& arg : args)
                 argv.push_back(const_cast<char*>(arg.c_str()));
