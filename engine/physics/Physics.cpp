@@ -25,6 +25,11 @@ bool overlaps(Vec3 amin, Vec3 amax, Vec3 bmin, Vec3 bmax) {
            amax.z >= bmin.z;
 }
 
+// Without a branch on the sign, unlike glm::abs.
+Vec3 magnitudes(Vec3 v) {
+    return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
+
 bool hasNaN(Vec3 v) {
     return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
 }
@@ -292,24 +297,28 @@ bool Physics::stillOutOfReach(BodyEntry& entry) const {
 // the three axes, which no rotation exceeds. The margin is far above any rounding in the exact bounds.
 bool Physics::outOfReach(const Box& box) const {
     if (!reachValid_) return false;
+    const Node& node = *box.node;
+    if (!node.parent()) return outOfReachAt(node.localPosition(), node.localScale(), *box.collider);
     Vec3 p, scale;
-    if (!box.node->parent()) {
-        p = box.node->localPosition();
-        scale = box.node->localScale();
-    } else {
-        Quat rotation;
-        box.node->worldPlacement(p, rotation, scale);
-    }
-    const Vec3 center = box.collider->center, size = box.collider->size;
+    Quat rotation;
+    node.worldPlacement(p, rotation, scale);
+    return outOfReachAt(p, scale, *box.collider);
+}
+
+// Without a branch on any sign or side: the bodies come in no order of where they stand that a branch
+// predictor could learn, and a missed guess costs more than the whole test.
+bool Physics::outOfReachAt(Vec3 p, Vec3 scale, const BoxCollider& collider) const {
     // Summed as independent terms rather than one long chain: the order of the sums is of no matter to a
     // test this loose.
-    const Vec3 r = glm::abs(scale * center) + glm::abs(scale * size * 0.5f);
+    const Vec3 r = magnitudes(scale * collider.center) + magnitudes(scale * collider.size * 0.5f);
     const float radius = (r.x + r.y) + r.z;
-    const Vec3 a = glm::abs(p);
+    const Vec3 a = magnitudes(p);
     const float reach = radius + 1e-3f + 1e-4f * ((radius + reachSize_) + ((a.x + a.y) + a.z));
     // Written so that a NaN anywhere gives "might reach".
-    return p.x - reach > reachMax_.x || p.x + reach < reachMin_.x || p.z - reach > reachMax_.z ||
-           p.z + reach < reachMin_.z || p.y - reach > reachMax_.y || p.y + reach < reachMin_.y;
+    const int beyond = int(p.x - reach > reachMax_.x) | int(p.x + reach < reachMin_.x) |
+                       int(p.z - reach > reachMax_.z) | int(p.z + reach < reachMin_.z) |
+                       int(p.y - reach > reachMax_.y) | int(p.y + reach < reachMin_.y);
+    return beyond != 0;
 }
 
 // The overlapping pairs in which someone listens, in the order of the boxes and then the bodies: a sweep

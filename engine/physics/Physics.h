@@ -91,6 +91,7 @@ private:
     void boundTriggers();
     void boundBodies();
     bool outOfReach(const Box& box) const;
+    bool outOfReachAt(Vec3 position, Vec3 scale, const BoxCollider& collider) const;
     bool stillOutOfReach(BodyEntry& entry) const;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
