@@ -273,15 +273,21 @@ void Physics::boundBodies() {
 }
 
 // The answer of the reach test is kept until the body's placement, its box or the reach changes, so a
-// body at rest far away costs a look at its stamp.
+// body at rest far away costs a look at its stamp. A root body found out of reach also keeps how far its
+// scale may grow where it stands and still leave it out: a standing customer bounces, changing only its
+// scale, and needs no new test while the bounce stays within that room.
 bool Physics::stillOutOfReach(BodyEntry& entry) const {
     const Box& box = *entry.box;
     const uint64_t stamp = box.node->placementStamp();
     ReachSeen& seen = entry.reach;
     const Vec3 center = box.collider->center, size = box.collider->size;
-    if (seen.stamp == stamp && seen.reachVersion == reachVersion_ && sameBits(seen.center, center) &&
-        sameBits(seen.size, size))
-        return seen.out;
+    const bool sameBox =
+        seen.reachVersion == reachVersion_ && sameBits(seen.center, center) && sameBits(seen.size, size);
+    if (sameBox && seen.stamp == stamp) return seen.out;
+    if (sameBox && seen.out && scaledWithinRoom(*box.node, seen)) {
+        seen.stamp = stamp;
+        return true;
+    }
     // Field by field: a record written whole and read back at once stalls the step.
     const bool out = outOfReach(box);
     seen.stamp = stamp;
@@ -289,7 +295,34 @@ bool Physics::stillOutOfReach(BodyEntry& entry) const {
     seen.center = center;
     seen.size = size;
     seen.out = out;
+    keepScaleRoom(box, seen);
     return out;
+}
+
+// The same root position, and no axis of the scale beyond the room (a NaN is beyond any room).
+bool Physics::scaledWithinRoom(const Node& node, const ReachSeen& seen) {
+    if (node.parent() || !sameBits(seen.position, node.localPosition())) return false;
+    const Vec3 s = magnitudes(node.localScale());
+    return (int(s.x <= seen.scaleRoom) & int(s.y <= seen.scaleRoom) & int(s.z <= seen.scaleRoom)) != 0;
+}
+
+// The box lies within a cube around its position of half side at most the largest scale magnitude times
+// the summed magnitudes of centre and half size; the room keeps that cube, with twice the reach test's
+// margins, short of the widest gap between the position and the reach. The doubled margins are far above
+// the rounding in working the room out, so the room says "out" only where the reach test would.
+void Physics::keepScaleRoom(const Box& box, ReachSeen& seen) const {
+    seen.scaleRoom = -1.0f; // none: every axis of a scale has a magnitude of at least zero
+    if (!seen.out || box.node->parent()) return;
+    const Vec3 p = box.node->localPosition();
+    seen.position = p;
+    const float gap = std::max({p.x - reachMax_.x, reachMin_.x - p.x, p.y - reachMax_.y, reachMin_.y - p.y,
+                                p.z - reachMax_.z, reachMin_.z - p.z});
+    const Vec3 a = magnitudes(p);
+    const float radiusRoom = (gap - 2e-3f - 2e-4f * (reachSize_ + ((a.x + a.y) + a.z))) / (1.0f + 2e-4f);
+    const Vec3 c = magnitudes(box.collider->center), h = magnitudes(box.collider->size * 0.5f);
+    const float extent = ((c.x + c.y) + c.z) + ((h.x + h.y) + h.z);
+    if (!(radiusRoom > 0.0f)) return;
+    seen.scaleRoom = extent > 0.0f ? radiusRoom / extent : std::numeric_limits<float>::max();
 }
 
 // A cheap test that can only err towards "it might reach": the box lies within a cube around its node's

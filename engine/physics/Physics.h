@@ -64,6 +64,8 @@ private:
         uint64_t reachVersion = 0;
         Vec3 center{0.0f}, size{0.0f};
         bool out = false;
+        Vec3 position{0.0f};     // of a root body found out of reach
+        float scaleRoom = -1.0f; // the largest scale magnitude on any axis that leaves it out there
     };
     struct BodyEntry {
         Rigidbody* body;
@@ -93,6 +95,8 @@ private:
     bool outOfReach(const Box& box) const;
     bool outOfReachAt(Vec3 position, Vec3 scale, const BoxCollider& collider) const;
     bool stillOutOfReach(BodyEntry& entry) const;
+    static bool scaledWithinRoom(const Node& node, const ReachSeen& seen);
+    void keepScaleRoom(const Box& box, ReachSeen& seen) const;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
     void findPairsOfListeners();

@@ -131,6 +131,54 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
     }
 }
 
+// A body standing beside the door whose scale swells step by step, as a bouncing customer's does, and
+// shrinks back: it enters at the first step its box overlaps the door and leaves at the first it does
+// not, on whichever axis it grows and at whatever distance it stands.
+TEST(Physics, ABodyGrowingInPlaceEntersAndLeavesAtTheStepItsBoxReachesAndClears) {
+    struct Case {
+        const char* what;
+        Vec3 position;
+        Vec3 growth; // per step, added to the scale
+    };
+    const Case cases[] = {
+        {"beside it, growing along the gap", Vec3(3, 0.5f, 0), Vec3(0.1f, 0, 0)},
+        {"beyond it, growing evenly", Vec3(0, 0.5f, -6), Vec3(0.2f)},
+        {"above it, growing upwards", Vec3(0, 4, 0), Vec3(0, 0.12f, 0)},
+        {"just off its edge, growing slowly", Vec3(1.0005f, 0.5f, 0), Vec3(1e-4f, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        SceneObject& door = scene.createObject("door");
+        BoxCollider& doorBox = door.addComponent<BoxCollider>();
+        doorBox.isTrigger = true;
+        auto& log = door.addComponent<TriggerLog>();
+        SceneObject& walker = scene.createObject("walker");
+        walker.node().setPosition(c.position);
+        BoxCollider& box = walker.addComponent<BoxCollider>();
+        box.isTrigger = true;
+        walker.addComponent<Rigidbody>().isKinematic = true;
+        std::vector<std::string> expected;
+        bool inside = false;
+        auto stepAt = [&](Vec3 scale) {
+            walker.node().setLocalScale(scale);
+            Vec3 amin, amax, bmin, bmax;
+            doorBox.worldBounds(amin, amax);
+            box.worldBounds(bmin, bmax);
+            const bool now = !glm::any(glm::greaterThan(amin, bmax)) && !glm::any(glm::lessThan(amax, bmin));
+            if (now != inside) expected.push_back(now ? "enter walker" : "exit walker");
+            inside = now;
+            scene.step(0.02f);
+        };
+        Vec3 scale(1.0f);
+        for (int i = 0; i < 60; ++i)
+            stepAt(scale += c.growth);
+        for (int i = 0; i < 60; ++i)
+            stepAt(scale -= c.growth);
+        ASSERT_EQ(expected.size(), 2u) << c.what;
+        EXPECT_EQ(log.events, expected) << c.what;
+    }
+}
+
 // A body that takes the place of a destroyed one, perhaps in its very memory, is seen afresh.
 TEST(Physics, ABodyMadeAfterOneWasDestroyedIsSeenAfresh) {
     Scene scene;
