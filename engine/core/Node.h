@@ -50,6 +50,13 @@ public:
     // placement, or its parent. A cache of a world value keeps the stamp it was computed at and stays
     // good while the stamp is the same. A write of the very same value changes nothing.
     uint64_t placementStamp() const { return parent_ ? chainStamp() : stamp_; }
+    // Asks the memory early for what the stamp and the local placement read: a pass over many scattered
+    // nodes need not wait for each in turn.
+    void prefetchPlacement() const {
+        __builtin_prefetch(&parent_);
+        __builtin_prefetch(&localScale_);
+        __builtin_prefetch(&stamp_);
+    }
 
     // World placement.
     Vec3 position() const;

@@ -78,7 +78,7 @@ void Physics::gather() {
                 own = static_cast<const BoxCollider*>(c.get());
                 break;
             }
-        bodies_.push_back({body, nullptr, own, {}, {}});
+        bodies_.push_back({body, nullptr, &body->node(), own, {}, {}});
     }
     keepWhatWasSeen();
     // Point each body at its entry in boxes_. Both lists are in creation order, so the search almost
@@ -158,7 +158,10 @@ void Physics::refreshListened() {
 // ---- bodies ----------------------------------------------------------------------------------------------
 
 void Physics::integrate(float dt) {
-    for (BodyEntry& entry : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kPrefetchAhead < bodies_.size())
+            __builtin_prefetch(&bodies_[i + kPrefetchAhead].body->isKinematic);
+        BodyEntry& entry = bodies_[i];
         if (entry.body->isKinematic) continue;
         if (unchangedSince(entry, dt)) continue;
         integrateBody(entry, dt);
@@ -245,7 +248,8 @@ void Physics::boundTriggers() {
     }
     const Vec3 size = glm::max(glm::abs(reachMin_), glm::abs(reachMax_));
     reachSize_ = size.x + size.y + size.z;
-    if (wasValid != reachValid_ || !sameBits(wasMin, reachMin_) || !sameBits(wasMax, reachMax_)) ++reachVersion_;
+    if (wasValid != reachValid_ || !sameBits(wasMin, reachMin_) || !sameBits(wasMax, reachMax_))
+        ++reachVersion_;
     for (int t : otherTriggers_) {
         Box& b = boxes_[static_cast<size_t>(t)];
         b.collider->worldBounds(b.min, b.max);
@@ -261,7 +265,12 @@ void Physics::boundBodies() {
     }
     reachingBodies_.clear();
     if (!listenedTriggers_.empty())
-        for (int i : otherBodies_) {
+        for (size_t k = 0; k < otherBodies_.size(); ++k) {
+            if (k + 2 * kPrefetchAhead < otherBodies_.size())
+                prefetchEntry(bodies_[static_cast<size_t>(otherBodies_[k + 2 * kPrefetchAhead])]);
+            if (k + kPrefetchAhead < otherBodies_.size())
+                prefetchReachTest(bodies_[static_cast<size_t>(otherBodies_[k + kPrefetchAhead])]);
+            const int i = otherBodies_[k];
             BodyEntry& entry = bodies_[static_cast<size_t>(i)];
             if (stillOutOfReach(entry)) continue;
             entry.box->collider->worldBounds(entry.box->min, entry.box->max);
@@ -272,30 +281,42 @@ void Physics::boundBodies() {
                std::back_inserter(allBodies_));
 }
 
+// The nodes and boxes of the bodies lie scattered in memory, and the reach test of each is short: asked for
+// a few bodies ahead, they arrive while the bodies before them are tested.
+void Physics::prefetchEntry(const BodyEntry& entry) {
+    __builtin_prefetch(&entry.node);
+    __builtin_prefetch(&entry.reach);
+}
+
+void Physics::prefetchReachTest(const BodyEntry& entry) {
+    entry.node->prefetchPlacement();
+    __builtin_prefetch(&entry.collider->center);
+    __builtin_prefetch(&entry.collider->size);
+}
+
 // The answer of the reach test is kept until the body's placement, its box or the reach changes, so a
 // body at rest far away costs a look at its stamp. A root body found out of reach also keeps how far its
 // scale may grow where it stands and still leave it out: a standing customer bounces, changing only its
 // scale, and needs no new test while the bounce stays within that room.
 bool Physics::stillOutOfReach(BodyEntry& entry) const {
-    const Box& box = *entry.box;
-    const uint64_t stamp = box.node->placementStamp();
+    const uint64_t stamp = entry.node->placementStamp();
     ReachSeen& seen = entry.reach;
-    const Vec3 center = box.collider->center, size = box.collider->size;
+    const Vec3 center = entry.collider->center, size = entry.collider->size;
     const bool sameBox =
         seen.reachVersion == reachVersion_ && sameBits(seen.center, center) && sameBits(seen.size, size);
     if (sameBox && seen.stamp == stamp) return seen.out;
-    if (sameBox && seen.out && scaledWithinRoom(*box.node, seen)) {
+    if (sameBox && seen.out && scaledWithinRoom(*entry.node, seen)) {
         seen.stamp = stamp;
         return true;
     }
     // Field by field: a record written whole and read back at once stalls the step.
-    const bool out = outOfReach(box);
+    const bool out = outOfReach(entry);
     seen.stamp = stamp;
     seen.reachVersion = reachVersion_;
     seen.center = center;
     seen.size = size;
     seen.out = out;
-    keepScaleRoom(box, seen);
+    keepScaleRoom(entry);
     return out;
 }
 
@@ -310,16 +331,20 @@ bool Physics::scaledWithinRoom(const Node& node, const ReachSeen& seen) {
 // the summed magnitudes of centre and half size; the room keeps that cube, with twice the reach test's
 // margins, short of the widest gap between the position and the reach. The doubled margins are far above
 // the rounding in working the room out, so the room says "out" only where the reach test would.
-void Physics::keepScaleRoom(const Box& box, ReachSeen& seen) const {
+void Physics::keepScaleRoom(BodyEntry& entry) const {
+    ReachSeen& seen = entry.reach;
     seen.scaleRoom = -1.0f; // none: every axis of a scale has a magnitude of at least zero
-    if (!seen.out || box.node->parent()) return;
-    const Vec3 p = box.node->localPosition();
-    seen.position = p;
+    if (!seen.out || entry.node->parent()) return;
+    const Vec3 p = entry.node->localPosition();
+    if (!sameBits(seen.position, p)) { // a walker: it moves on before a room would be of use
+        seen.position = p;
+        return;
+    }
     const float gap = std::max({p.x - reachMax_.x, reachMin_.x - p.x, p.y - reachMax_.y, reachMin_.y - p.y,
                                 p.z - reachMax_.z, reachMin_.z - p.z});
     const Vec3 a = magnitudes(p);
     const float radiusRoom = (gap - 2e-3f - 2e-4f * (reachSize_ + ((a.x + a.y) + a.z))) / (1.0f + 2e-4f);
-    const Vec3 c = magnitudes(box.collider->center), h = magnitudes(box.collider->size * 0.5f);
+    const Vec3 c = magnitudes(entry.collider->center), h = magnitudes(entry.collider->size * 0.5f);
     const float extent = ((c.x + c.y) + c.z) + ((h.x + h.y) + h.z);
     if (!(radiusRoom > 0.0f)) return;
     seen.scaleRoom = extent > 0.0f ? radiusRoom / extent : std::numeric_limits<float>::max();
@@ -328,14 +353,14 @@ void Physics::keepScaleRoom(const Box& box, ReachSeen& seen) const {
 // A cheap test that can only err towards "it might reach": the box lies within a cube around its node's
 // world position, whose half side is the scaled centre offset plus the scaled half size, each summed over
 // the three axes, which no rotation exceeds. The margin is far above any rounding in the exact bounds.
-bool Physics::outOfReach(const Box& box) const {
+bool Physics::outOfReach(const BodyEntry& entry) const {
     if (!reachValid_) return false;
-    const Node& node = *box.node;
-    if (!node.parent()) return outOfReachAt(node.localPosition(), node.localScale(), *box.collider);
+    const Node& node = *entry.node;
+    if (!node.parent()) return outOfReachAt(node.localPosition(), node.localScale(), *entry.collider);
     Vec3 p, scale;
     Quat rotation;
     node.worldPlacement(p, rotation, scale);
-    return outOfReachAt(p, scale, *box.collider);
+    return outOfReachAt(p, scale, *entry.collider);
 }
 
 // Without a branch on any sign or side: the bodies come in no order of where they stand that a branch

@@ -70,6 +70,7 @@ private:
     struct BodyEntry {
         Rigidbody* body;
         Box* box;
+        const Node* node; // its box's too: read here, the reach test need not look at the box
         const BoxCollider* collider;
         Settled settled;
         ReachSeen reach;
@@ -92,11 +93,14 @@ private:
     void updateTriggers();
     void boundTriggers();
     void boundBodies();
-    bool outOfReach(const Box& box) const;
+    static constexpr size_t kPrefetchAhead = 6; // bodies whose reach test is asked of the memory early
+    static void prefetchEntry(const BodyEntry& entry);
+    static void prefetchReachTest(const BodyEntry& entry);
+    bool outOfReach(const BodyEntry& entry) const;
     bool outOfReachAt(Vec3 position, Vec3 scale, const BoxCollider& collider) const;
     bool stillOutOfReach(BodyEntry& entry) const;
     static bool scaledWithinRoom(const Node& node, const ReachSeen& seen);
-    void keepScaleRoom(const Box& box, ReachSeen& seen) const;
+    void keepScaleRoom(BodyEntry& entry) const;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
     void findPairsOfListeners();
