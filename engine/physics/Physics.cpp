@@ -104,7 +104,8 @@ void Physics::gather() {
 // A body that was there before keeps what its last steps saw: both lists are in creation order, so the
 // search goes on from the last match, and a body not found (a new one) costs the rest of the old list.
 // A kept record cannot mislead a body that took the place of a destroyed one: a new node's stamp is newer
-// than every stamp seen before.
+// than every stamp seen before, and a scale room holds for whatever root body stands at its position with
+// the same box while the reach is the same.
 void Physics::keepWhatWasSeen() {
     size_t next = 0;
     for (BodyEntry& entry : bodies_) {
