@@ -31,7 +31,7 @@ TweenHandle& TweenHandle::onComplete(const Living& owner, std::function<void()> 
 
 TweenHandle& TweenHandle::setDelay(float seconds) {
     if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr)
-        tweens_->setDelay(tweens_->motionOf(*s), seconds);
+        tweens_->setDelay(*s, tweens_->motionOf(*s), seconds);
     return *this;
 }
 
@@ -75,22 +75,21 @@ Tweens::Motion& Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
     s.hasOwner = false;
     s.ownerLife = LifeId{};
     s.ownerComponent = nullptr;
+    s.created = world_.time();
     s.motion = static_cast<uint32_t>(motions_.size());
     Motion& m = motions_.emplace_back();
     m.kind = kind;
     m.slot = slot;
     m.node = node;
     if (node) m.nodeLife = node->lifeId();
-    m.created = world_.time();
     m.duration = std::max(0.0f, duration);
     m.ease = ease;
-    setDelay(m, 0.0f);
+    setDelay(s, m, 0.0f);
     return m;
 }
 
-void Tweens::setDelay(Motion& m, float seconds) {
-    m.start = m.created + std::max(0.0f, seconds);
-    m.end = m.start + m.duration;
+void Tweens::setDelay(const Slot& s, Motion& m, float seconds) {
+    m.start = s.created + std::max(0.0f, seconds);
 }
 
 void Tweens::release(uint32_t slot) {
@@ -117,7 +116,7 @@ TweenHandle Tweens::moveLocal(Node& node, Vec3 to, float duration, Ease ease) {
 
 TweenHandle Tweens::rotateLocal(Node& node, Vec3 eulerDegrees, float duration, Ease ease) {
     Motion& m = make(Kind::LocalRotation, &node, duration, ease);
-    m.toQ = quatFromEulerDegrees(eulerDegrees);
+    slots_[m.slot].toQ = quatFromEulerDegrees(eulerDegrees);
     return handleOf(m);
 }
 
@@ -136,15 +135,16 @@ TweenHandle Tweens::scaleY(Node& node, float to, float duration, Ease ease) {
 TweenHandle Tweens::jumpLocal(Node& node, Vec3 to, float height, int jumps, float duration, Ease ease) {
     Motion& m = make(Kind::LocalJump, &node, duration, ease);
     m.to = to;
-    m.height = height;
-    m.jumps = std::max(1, jumps);
+    Slot& s = slots_[m.slot];
+    s.height = height;
+    s.jumps = std::max(1, jumps);
     return handleOf(m);
 }
 
 TweenHandle Tweens::delayedCall(const Living& owner, float delay, std::function<void()> action) {
     Motion& m = make(Kind::Call, nullptr, 0.0f, Ease::Linear);
-    setDelay(m, delay);
     Slot& s = slots_[m.slot];
+    setDelay(s, m, delay);
     s.hasOwner = true;
     s.ownerLife = owner.lifeId();
     s.ownerComponent = dynamic_cast<const Component*>(&owner);
@@ -172,7 +172,7 @@ void Tweens::begin(Motion& m) {
         m.fromV = m.node->localPosition();
         break;
     case Kind::LocalRotation:
-        m.fromQ = m.node->localRotation();
+        slots_[m.slot].fromQ = m.node->localRotation();
         break;
     case Kind::LocalScale:
     case Kind::ScaleY:
@@ -192,9 +192,11 @@ void Tweens::begin(Motion& m) {
     case Kind::LocalPosition:
         m.node->setLocalPosition(glm::mix(m.fromV, m.to, e));
         break;
-    case Kind::LocalRotation:
-        m.node->setLocalRotation(glm::slerp(m.fromQ, m.toQ, e));
+    case Kind::LocalRotation: {
+        const Slot& s = slots_[m.slot];
+        m.node->setLocalRotation(glm::slerp(s.fromQ, s.toQ, e));
         break;
+    }
     case Kind::LocalScale:
         m.node->setLocalScale(glm::mix(m.fromV, m.to, e));
         break;
@@ -206,10 +208,11 @@ void Tweens::begin(Motion& m) {
     }
     case Kind::LocalJump: {
         // Each hop is a parabola of the linear time, peaking at `height` halfway through the hop.
-        const float hops = linear * static_cast<float>(m.jumps);
+        const Slot& s = slots_[m.slot];
+        const float hops = linear * static_cast<float>(s.jumps);
         const float f = linear >= 1.0f ? 0.0f : hops - std::floor(hops);
         Vec3 p = glm::mix(m.fromV, m.to, e);
-        p.y += m.height * 4.0f * f * (1.0f - f);
+        p.y += s.height * 4.0f * f * (1.0f - f);
         m.node->setLocalPosition(p);
         break;
     }
@@ -218,42 +221,59 @@ void Tweens::begin(Motion& m) {
     }
 }
 
-// Tweens made while this runs (by a completion) start moving on the next frame. The walk also packs the
-// living to the front in their order, so that no frame steps over the tweens that ended in an earlier one.
-void Tweens::advance(double now) {
-    finished_.clear();
+// One frame of one living tween: its node moved, or its end noted for the completions after the walk.
+[[gnu::always_inline]] inline void Tweens::step(Motion& m, double now) {
+    if (m.node && !LifeTable::alive(m.nodeLife)) {
+        release(m.slot); // dies with its node: no completion
+        return;
+    }
+    if (now + kTimeEpsilon < m.start) return;
+    if (!m.started) begin(m);
+    const float linear = m.duration <= 0.0f
+                             ? 1.0f
+                             : static_cast<float>(std::clamp((now - m.start) / m.duration, 0.0, 1.0));
+    const bool done = linear >= 1.0f || now + kTimeEpsilon >= m.start + m.duration;
+    if (done) {
+        if (m.node) apply(m, 1.0f, 1.0f);
+        finished_.push_back({m.slot, slots_[m.slot].generation});
+        return;
+    }
+    const float eased = m.curve != EaseCurve::None ? ease::at(m.curve, linear) : ease::at(m.ease, linear);
+    if (m.node) apply(m, eased, linear);
+}
+
+// Walks the tweens in their order. A packing walk also moves the living to the front, keeping their order,
+// and drops the dead; any other walk steps over the dead where they lie.
+template <bool Pack> void Tweens::walk(double now) {
     const size_t count = motions_.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         if (motions_[i].dead) {
-            --dead_;
+            if constexpr (Pack) --dead_;
             continue;
         }
-        if (kept != i) {
-            motions_[kept] = motions_[i];
-            slots_[motions_[kept].slot].motion = static_cast<uint32_t>(kept);
+        if constexpr (Pack) {
+            if (kept != i) {
+                motions_[kept] = motions_[i];
+                slots_[motions_[kept].slot].motion = static_cast<uint32_t>(kept);
+            }
+            step(motions_[kept++], now);
+        } else {
+            step(motions_[i], now);
         }
-        Motion& m = motions_[kept++];
-        if (m.node && !LifeTable::alive(m.nodeLife)) {
-            release(m.slot); // dies with its node: no completion
-            continue;
-        }
-        if (now + kTimeEpsilon < m.start) continue;
-        if (!m.started) begin(m);
-        const float linear = m.duration <= 0.0f
-                                 ? 1.0f
-                                 : static_cast<float>(std::clamp((now - m.start) / m.duration, 0.0, 1.0));
-        const bool done = linear >= 1.0f || now + kTimeEpsilon >= m.end;
-        if (done) {
-            if (m.node) apply(m, 1.0f, 1.0f);
-            finished_.push_back({m.slot, slots_[m.slot].generation});
-            continue;
-        }
-        const float eased = m.curve != EaseCurve::None ? ease::at(m.curve, linear) : ease::at(m.ease, linear);
-        if (m.node) apply(m, eased, linear);
     }
     // What lies past the packed ones are copies of moved tweens: gone before any completion looks for tweens.
-    motions_.resize(kept);
+    if constexpr (Pack) motions_.resize(kept);
+}
+
+// Tweens made while this runs (by a completion) start moving on the next frame. The living are packed
+// once the dead outnumber them: a frame steps over fewer dead than it would copy living.
+void Tweens::advance(double now) {
+    finished_.clear();
+    if (dead_ * 2 > motions_.size())
+        walk<true>(now);
+    else
+        walk<false>(now);
     for (const Entry& entry : finished_)
         finish(entry.slot, entry.generation);
 }

@@ -69,30 +69,27 @@ private:
         Call
     };
     // What a running tween reads every frame, kept densely in creation order so a frame walks them in a
-    // row. A killed or finished one is marked dead and dropped by the next frame's walk.
+    // row: one cache line each. A killed or finished one is marked dead and stays in the row, stepped
+    // over, until enough have died that packing the living together pays for its copies.
     struct Motion {
         // Made for every tween: a constructor of its own keeps it from first being cleared to zeros.
         Motion() {}
+        double start = 0.0; // creation time plus delay; the end is the start plus the duration
+        Node* node = nullptr;
+        LifeId nodeLife;
+        Vec3 to{0.0f};
+        Vec3 fromV{0.0f};
+        float duration = 0.0f;
+        uint32_t slot = 0;
         Kind kind = Kind::Call;
         Ease ease = Ease::Default;
         EaseCurve curve = EaseCurve::None;
         bool started = false;
         bool dead = false;
-        uint32_t slot = 0;
-        int jumps = 1;
-        float height = 0.0f;
-        float duration = 0.0f;
-        Node* node = nullptr;
-        LifeId nodeLife;
-        double created = 0.0;
-        double start = 0.0; // creation time plus delay
-        double end = 0.0;   // start plus duration
-        Vec3 to{0.0f};
-        Vec3 fromV{0.0f};
-        Quat fromQ = identityRotation();
-        Quat toQ = identityRotation();
     };
-    // What a handle names and what only the end of a tween needs; slots stay put while motions move.
+    static_assert(sizeof(Motion) <= 64, "a running tween fills one cache line at most");
+    // What a handle names, what only the end of a tween needs, and the shape of the rare rotations and
+    // jumps; slots stay put while motions move.
     struct Slot {
         uint32_t generation = 1;
         uint32_t motion = 0; // index into motions_ while live
@@ -101,14 +98,21 @@ private:
         LifeId ownerLife;
         const Component* ownerComponent = nullptr; // an owner that is a component, named if its action fails
         std::function<void()> completion;
+        double created = 0.0;
+        int jumps = 1;
+        float height = 0.0f;
+        Quat fromQ = identityRotation();
+        Quat toQ = identityRotation();
     };
 
     Motion& make(Kind kind, Node* node, float duration, Ease ease);
     Slot* get(uint32_t slot, uint32_t generation);
     Motion& motionOf(const Slot& s) { return motions_[s.motion]; }
-    void setDelay(Motion& m, float seconds);
+    void setDelay(const Slot& s, Motion& m, float seconds);
     void begin(Motion& m);
     void apply(Motion& m, float progress, float linear);
+    template <bool Pack> void walk(double now);
+    void step(Motion& m, double now);
     void finish(uint32_t slot, uint32_t generation);
     void release(uint32_t slot);
     TweenHandle handleOf(const Motion& m) { return TweenHandle(this, m.slot, slots_[m.slot].generation); }
