@@ -1,5 +1,6 @@
 // The tweens' cost per frame: a crowd of standing customers, each bouncing up and back down without pause,
-// some of them carrying an item that glides into their hand, the way a busy shop floor looks.
+// some of them carrying an item that glides into their hand, the way a busy shop floor looks. Customers
+// arrive at different times, so their bounces are out of step: ups and downs run interleaved.
 #include "engine/assembly/Scene.h"
 #include "engine/tween/Tweens.h"
 
@@ -12,17 +13,19 @@ using namespace engine;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr long kBounceFrames = 24; // up and down, 0.2 s each
 
 struct Bouncer {
     Node* node;
+    long firstFrame; // when this customer first bounces
     TweenHandle up;
     TweenHandle down;
 };
 
 // Every bouncer not in the middle of a bounce starts the next one: up for 0.2 s, then back down.
-void keepBouncing(Tweens& tweens, std::vector<Bouncer>& bouncers) {
+void keepBouncing(Tweens& tweens, std::vector<Bouncer>& bouncers, long frame) {
     for (Bouncer& b : bouncers) {
-        if (b.up.active() || b.down.active()) continue;
+        if (frame < b.firstFrame || b.up.active() || b.down.active()) continue;
         b.up = tweens.scaleY(*b.node, 1.1f, 0.2f).onComplete([&tweens, &b] {
             b.down = tweens.scaleLocal(*b.node, Vec3(1.0f), 0.2f);
         });
@@ -35,15 +38,16 @@ void BM_TweensBouncingCrowd(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Bouncer> bouncers;
     bouncers.reserve(static_cast<size_t>(n));
+    // Spread over a bounce by a step that is prime to its length, so neighbours are out of step too.
     for (int i = 0; i < n; ++i)
-        bouncers.push_back({&scene.createObject("customer").node(), {}, {}});
+        bouncers.push_back({&scene.createObject("customer").node(), i * 7L % kBounceFrames, {}, {}});
     std::vector<Node*> items;
     for (int i = 0; i < 8; ++i)
         items.push_back(&scene.createObject("item").node());
     double now = 0.0;
     long frames = 0;
     for (auto _ : state) {
-        keepBouncing(tweens, bouncers);
+        keepBouncing(tweens, bouncers, frames);
         // Every eighth frame one customer takes an item that slides into the hand.
         if (frames % 8 == 0) {
             Node& item = *items[static_cast<size_t>(frames / 8 % 8)];
