@@ -107,7 +107,11 @@ void NavAgent::tick(float dt) {
     motion_.step(dt);
     lastWritten_ = motion_.position();
     Node& n = *node_;
-    n.setPosition(lastWritten_);
+    // Without a parent the world position is the local one, written without working out a conversion.
+    if (n.parent())
+        n.setPosition(lastWritten_);
+    else
+        n.setLocalPosition(lastWritten_);
     const Vec3 v = motion_.velocity();
     if (!updateRotation || v.x * v.x + v.z * v.z <= 1e-8f) return;
     if (clearlyKeepsHeading(v)) return;

@@ -27,7 +27,7 @@ void NavAgentMotion::warp(Vec3 position) {
     corners_.clear();
     lengthFromCorner_.clear();
     nextCorner_ = 0;
-    cornerDistanceKnown_ = false;
+    forgetCorner();
 }
 
 bool NavAgentMotion::warp(const NavMesh& mesh, Vec3 position) {
@@ -56,7 +56,7 @@ bool NavAgentMotion::setDestinationDirect(Vec3 target) {
 void NavAgentMotion::followCandidatePath() {
     std::swap(corners_, candidate_);
     nextCorner_ = 0;
-    cornerDistanceKnown_ = false;
+    forgetCorner();
     destination_ = corners_.back();
     measurePath();
     atRest_ = false;
@@ -106,7 +106,10 @@ void NavAgentMotion::step(float dt) {
         const float aheadLength = glm::length(ahead);
         cornerDistance_ = aheadLength;
         cornerDistanceKnown_ = true;
-        return aheadLength > kSnapDistance ? ahead / aheadLength : moved;
+        if (!(aheadLength > kSnapDistance)) return moved;
+        cornerDirection_ = ahead / aheadLength;
+        cornerDirectionKnown_ = true;
+        return cornerDirection_;
     }();
     currentSpeed_ = v;
     velocity_ = heading * v;
@@ -142,9 +145,12 @@ float NavAgentMotion::nextSpeed(float dt, float leftToBrakingTarget) const {
 }
 
 // Moves `distance` along the corners without cutting them; returns the direction of the last bit walked.
-// `toCorner` is the distance to the next corner, already known.
+// `toCorner` is the distance to the next corner, already known. The direction to that corner is known too
+// when the step before worked it out as its heading: the very same division of the very same difference,
+// so it is taken as it is rather than divided again.
 Vec3 NavAgentMotion::advance(float distance, float toCorner) {
-    cornerDistanceKnown_ = false;
+    const bool directionKnown = cornerDirectionKnown_;
+    forgetCorner();
     // Until a corner ahead gives the direction, it is the one walked so far: worked out only if needed,
     // since nearly every step finds a corner ahead at once.
     bool haveDirection = false;
@@ -154,14 +160,14 @@ Vec3 NavAgentMotion::advance(float distance, float toCorner) {
     while (distance > 0.0f) {
         const Vec3 along = corners_[nextCorner_] - position_;
         const float length = first ? toCorner : glm::length(along);
-        first = false;
         if (length > 0.0f) {
-            direction = along / length;
+            direction = first && directionKnown ? cornerDirection_ : along / length;
             haveDirection = true;
         } else if (!haveDirection) {
             direction = walkedDirection();
             haveDirection = true;
         }
+        first = false;
         if (length > distance) {
             position_ += direction * distance;
             return direction;
@@ -182,11 +188,17 @@ void NavAgentMotion::comeToRest() {
     if (remainingDistance() <= kSnapDistance || brakingTarget() == 0.0f) {
         position_ = destination_;
         nextCorner_ = corners_.size() - 1;
-        cornerDistanceKnown_ = false;
+        forgetCorner();
     }
     velocity_ = Vec3(0.0f);
     currentSpeed_ = 0.0f;
     atRest_ = true;
+}
+
+// Once the agent or its next corner moves, neither the distance nor the direction to it is known.
+void NavAgentMotion::forgetCorner() {
+    cornerDistanceKnown_ = false;
+    cornerDirectionKnown_ = false;
 }
 
 void NavAgentMotion::measurePath() {

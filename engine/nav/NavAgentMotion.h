@@ -51,6 +51,7 @@ private:
     float distanceToNextCorner();
     Vec3 walkedDirection() const;
     void comeToRest();
+    void forgetCorner();
     void measurePath();
 
     Vec3 position_{0.0f};
@@ -64,6 +65,8 @@ private:
     std::size_t nextCorner_ = 0;
     float cornerDistance_ = 0.0f; // from position_ to the next corner, while cornerDistanceKnown_
     bool cornerDistanceKnown_ = false;
+    bool cornerDirectionKnown_ = false;
+    Vec3 cornerDirection_{0.0f}; // the unit step from position_ towards the next corner, while known
     float brakingFor_ = 0.0f; // the stopping distance braking_ was worked out for
     float braking_ = 0.0f;
 };
