@@ -48,15 +48,17 @@ private:
     void adoptNodePosition(const Node& n);
     bool clearlyKeepsHeading(Vec3 velocity) const;
     void applySettings();
-    NavAgentMotion motion_;
+
+    // What a frame's tick reads comes first, next to the motion it steps.
+    Node* node_ = nullptr; // set once created
     Vec3 lastWritten_{0.0f};
     Vec3 lastHeading_{0.0f};
     uint64_t checkedStamp_ = 0; // the node's placement stamp when it was last found where the agent left it
-    Node* node_ = nullptr;          // set once created
+    bool awake_ = false;        // on the navigation's list of agents to move this frame
+    NavAgentMotion motion_;
     NavWorld* navigation_ = nullptr; // while created and alive
-    uint64_t order_ = 0;    // creation order, the order agents move in
-    std::size_t slot_ = 0;  // place among the navigation's agents
-    bool awake_ = false;    // on the navigation's list of agents to move this frame
+    uint64_t order_ = 0;             // creation order, the order agents move in
+    std::size_t slot_ = 0;           // place among the navigation's agents
 };
 
 } // namespace engine

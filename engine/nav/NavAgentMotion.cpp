@@ -55,24 +55,23 @@ bool NavAgentMotion::setDestinationDirect(Vec3 target) {
 // A walker keeps its pace when redirected; only one already in range of the new goal stops.
 void NavAgentMotion::followCandidatePath() {
     std::swap(corners_, candidate_);
-    nextCorner_ = 0;
-    forgetCorner();
     destination_ = corners_.back();
     measurePath();
+    aimAt(0);
     atRest_ = false;
     if (withinStoppingRange(remainingDistance())) comeToRest();
 }
 
 float NavAgentMotion::remainingDistance() const {
     if (corners_.empty()) return 0.0f;
-    return glm::distance(position_, corners_[nextCorner_]) + lengthFromCorner_[nextCorner_];
+    return glm::distance(position_, nextCornerPoint_) + lengthFromNextCorner_;
 }
 
 // The distance to the next corner, as remainingDistance() works it out; the step before leaves it behind,
 // since it measured the very same difference of the very same points to find the heading.
 float NavAgentMotion::distanceToNextCorner() {
     if (!cornerDistanceKnown_) {
-        cornerDistance_ = glm::distance(position_, corners_[nextCorner_]);
+        cornerDistance_ = glm::distance(position_, nextCornerPoint_);
         cornerDistanceKnown_ = true;
     }
     return cornerDistance_;
@@ -81,7 +80,7 @@ float NavAgentMotion::distanceToNextCorner() {
 void NavAgentMotion::step(float dt) {
     if (atRest_ || !(dt > 0.0f)) return;
     const float toCorner = distanceToNextCorner();
-    const float remaining = toCorner + lengthFromCorner_[nextCorner_];
+    const float remaining = toCorner + lengthFromNextCorner_;
     if (withinStoppingRange(remaining)) {
         comeToRest();
         return;
@@ -102,7 +101,7 @@ void NavAgentMotion::step(float dt) {
     }
     const Vec3 heading = [&] {
         const Vec3 moved = advance(travel, toCorner);
-        const Vec3 ahead = corners_[nextCorner_] - position_;
+        const Vec3 ahead = nextCornerPoint_ - position_;
         const float aheadLength = glm::length(ahead);
         cornerDistance_ = aheadLength;
         cornerDistanceKnown_ = true;
@@ -158,7 +157,7 @@ Vec3 NavAgentMotion::advance(float distance, float toCorner) {
     const std::size_t last = corners_.size() - 1;
     bool first = true;
     while (distance > 0.0f) {
-        const Vec3 along = corners_[nextCorner_] - position_;
+        const Vec3 along = nextCornerPoint_ - position_;
         const float length = first ? toCorner : glm::length(along);
         if (length > 0.0f) {
             direction = first && directionKnown ? cornerDirection_ : along / length;
@@ -172,10 +171,10 @@ Vec3 NavAgentMotion::advance(float distance, float toCorner) {
             position_ += direction * distance;
             return direction;
         }
-        position_ = corners_[nextCorner_];
+        position_ = nextCornerPoint_;
         distance -= length;
         if (nextCorner_ == last) break;
-        ++nextCorner_;
+        aimAt(nextCorner_ + 1);
     }
     return haveDirection ? direction : walkedDirection();
 }
@@ -187,12 +186,19 @@ Vec3 NavAgentMotion::walkedDirection() const {
 void NavAgentMotion::comeToRest() {
     if (remainingDistance() <= kSnapDistance || brakingTarget() == 0.0f) {
         position_ = destination_;
-        nextCorner_ = corners_.size() - 1;
-        forgetCorner();
+        aimAt(corners_.size() - 1);
     }
     velocity_ = Vec3(0.0f);
     currentSpeed_ = 0.0f;
     atRest_ = true;
+}
+
+// The next corner and the path length from it are kept at hand, since every step reads them.
+void NavAgentMotion::aimAt(std::size_t corner) {
+    nextCorner_ = corner;
+    nextCornerPoint_ = corners_[corner];
+    lengthFromNextCorner_ = lengthFromCorner_[corner];
+    forgetCorner();
 }
 
 // Once the agent or its next corner moves, neither the distance nor the direction to it is known.

@@ -51,24 +51,28 @@ private:
     float distanceToNextCorner();
     Vec3 walkedDirection() const;
     void comeToRest();
+    void aimAt(std::size_t corner);
     void forgetCorner();
     void measurePath();
 
+    // What a step reads and writes comes first, together; the path itself is read only at its corners.
     Vec3 position_{0.0f};
     Vec3 velocity_{0.0f};
-    Vec3 destination_{0.0f};
     float currentSpeed_ = 0.0f;
     bool atRest_ = true;
-    std::vector<Vec3> corners_;
-    std::vector<Vec3> candidate_;
-    std::vector<float> lengthFromCorner_; // path length from each corner to the destination
-    std::size_t nextCorner_ = 0;
-    float cornerDistance_ = 0.0f; // from position_ to the next corner, while cornerDistanceKnown_
     bool cornerDistanceKnown_ = false;
     bool cornerDirectionKnown_ = false;
-    Vec3 cornerDirection_{0.0f}; // the unit step from position_ towards the next corner, while known
+    float cornerDistance_ = 0.0f; // from position_ to the next corner, while cornerDistanceKnown_
+    Vec3 cornerDirection_{0.0f};  // the unit step from position_ towards the next corner, while known
+    Vec3 nextCornerPoint_{0.0f};        // corners_[nextCorner_], while there is a path
+    float lengthFromNextCorner_ = 0.0f; // lengthFromCorner_[nextCorner_], while there is a path
     float brakingFor_ = 0.0f; // the stopping distance braking_ was worked out for
     float braking_ = 0.0f;
+    Vec3 destination_{0.0f};
+    std::size_t nextCorner_ = 0;
+    std::vector<Vec3> corners_;
+    std::vector<float> lengthFromCorner_; // path length from each corner to the destination
+    std::vector<Vec3> candidate_;
 };
 
 } // namespace engine
