@@ -60,7 +60,9 @@ void NavWorld::step(float dt) {
     std::size_t kept = 0;
     for (std::size_t i = 0, n = awake_.size(); i < n; ++i) {
         NavAgent* agent = awake_[i];
-        if (agent->enabled() && agent->object().activeInHierarchy()) {
+        // A listed agent is alive (it leaves at its destroy), so its own settled flag tells whether it is
+        // enabled on an active object, without a look at the object.
+        if (agent->isActiveAndEnabled()) {
             agent->tick(dt);
             if (!agent->canSleep()) {
                 awake_[kept++] = agent;
