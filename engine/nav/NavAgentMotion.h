@@ -62,11 +62,11 @@ private:
     bool atRest_ = true;
     bool cornerDistanceKnown_ = false;
     bool cornerDirectionKnown_ = false;
-    float cornerDistance_ = 0.0f; // from position_ to the next corner, while cornerDistanceKnown_
-    Vec3 cornerDirection_{0.0f};  // the unit step from position_ towards the next corner, while known
+    float cornerDistance_ = 0.0f;       // from position_ to the next corner, while cornerDistanceKnown_
+    Vec3 cornerDirection_{0.0f};        // the unit step from position_ towards the next corner, while known
     Vec3 nextCornerPoint_{0.0f};        // corners_[nextCorner_], while there is a path
     float lengthFromNextCorner_ = 0.0f; // lengthFromCorner_[nextCorner_], while there is a path
-    float brakingFor_ = 0.0f; // the stopping distance braking_ was worked out for
+    float brakingFor_ = 0.0f;           // the stopping distance braking_ was worked out for
     float braking_ = 0.0f;
     Vec3 destination_{0.0f};
     std::size_t nextCorner_ = 0;
