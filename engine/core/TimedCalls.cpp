@@ -9,41 +9,94 @@
 
 namespace engine {
 
-// ---- the queue: a binary heap of due times ----------------------------------------------------------------
+// ---- the heap: due times that fit no lane ----------------------------------------------------------------
 
 void TimedCalls::push(Due d) {
-    queue_.push_back(d);
-    riseFrom(queue_.size() - 1, d);
+    heap_.push_back(d);
+    riseFrom(heap_.size() - 1, d);
 }
 
 // `d` goes into the hole at `hole`, rising above every later parent.
 void TimedCalls::riseFrom(size_t hole, Due d) {
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (!earlier(d, queue_[parent])) break;
-        queue_[hole] = queue_[parent];
+        if (!earlier(d, heap_[parent])) break;
+        heap_[hole] = heap_[parent];
         hole = parent;
     }
-    queue_[hole] = d;
+    heap_[hole] = d;
 }
 
-// The front leaves and `d` takes its place. The hole first sinks along the earlier children to the bottom,
-// then `d` rises from there: a new due time is mostly late, so it rarely rises far.
-void TimedCalls::replaceFront(Due d) {
-    const size_t n = queue_.size();
+// The hole the front leaves sinks along the earlier children to the bottom, and the last due time rises
+// from there: it is mostly late, so it rarely rises far.
+void TimedCalls::popHeapFront() {
+    const Due last = heap_.back();
+    heap_.pop_back();
+    const size_t n = heap_.size();
+    if (n == 0) return;
     size_t hole = 0;
     for (size_t child = 1; child < n; child = 2 * hole + 1) {
-        if (child + 1 < n && earlier(queue_[child + 1], queue_[child])) ++child;
-        queue_[hole] = queue_[child];
+        if (child + 1 < n && earlier(heap_[child + 1], heap_[child])) ++child;
+        heap_[hole] = heap_[child];
         hole = child;
     }
-    riseFrom(hole, d);
+    riseFrom(hole, last);
 }
 
-void TimedCalls::popFront() {
-    const Due last = queue_.back();
-    queue_.pop_back();
-    if (!queue_.empty()) replaceFront(last);
+// ---- the lanes ------------------------------------------------------------------------------------------
+
+void TimedCalls::Lane::popFront() {
+    ++head;
+    if (head == dues.size()) {
+        dues.clear();
+        head = 0;
+    } else if (head >= 64 && 2 * head >= dues.size()) {
+        // A lane that never runs dry is moved up now and then, so that it does not grow for good.
+        dues.erase(dues.begin(), dues.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+}
+
+// The lane whose last due time is the latest still before `d` keeps the runs apart: a call repeating every
+// second is not put behind one made two seconds on, which would close that lane to the next one-second call.
+// A lane left empty takes `d` only when no other does.
+void TimedCalls::insert(Due d) {
+    Lane* best = nullptr;
+    Lane* idle = nullptr;
+    for (Lane& lane : lanes_) {
+        if (lane.empty()) {
+            if (!idle) idle = &lane;
+        } else if (earlier(lane.dues.back(), d) && (!best || earlier(best->dues.back(), lane.dues.back()))) {
+            best = &lane;
+        }
+    }
+    if (!best) best = idle;
+    if (best)
+        best->dues.push_back(d);
+    else
+        push(d);
+}
+
+int TimedCalls::earliestSource() const {
+    int source = heap_.empty() ? kNone : kHeap;
+    for (int i = 0; i < static_cast<int>(kLanes); ++i)
+        if (!lanes_[i].empty() && (source == kNone || earlier(lanes_[i].front(), frontOf(source))))
+            source = i;
+    return source;
+}
+
+void TimedCalls::popFrontOf(int source) {
+    if (source == kHeap)
+        popHeapFront();
+    else
+        lanes_[source].popFront();
+}
+
+size_t TimedCalls::size() const {
+    size_t n = heap_.size();
+    for (const Lane& lane : lanes_)
+        n += lane.dues.size() - lane.head;
+    return n;
 }
 
 // ---- the calls ------------------------------------------------------------------------------------------
@@ -67,7 +120,7 @@ void TimedCalls::drop(uint32_t call) {
 void TimedCalls::schedule(Component& target, const MethodInfo& method, double due, double interval,
                           bool repeating) {
     const uint32_t call = store({&target, target.lifeId(), &method, interval, repeating, false, true});
-    push({due, seq_++, call});
+    insert({due, seq_++, call});
 }
 
 void TimedCalls::cancel(const Component& target, std::string_view method) {
@@ -91,30 +144,28 @@ bool TimedCalls::pending(const Component& target, std::string_view method) const
 void TimedCalls::run(double now) {
     const uint64_t firstLater = seq_;
     deferred_.clear();
-    while (!queue_.empty() && queue_.front().due <= now + kTimeEpsilon) {
-        const Due front = queue_.front();
+    for (int source = earliestSource(); source != kNone && frontOf(source).due <= now + kTimeEpsilon;
+         source = earliestSource()) {
+        const Due front = frontOf(source);
+        popFrontOf(source);
         const Call c = calls_[front.call]; // a copy: the call may schedule more and move the records
         if (c.cancelled || !LifeTable::alive(c.life)) {
-            popFront();
             drop(front.call);
             continue;
         }
         if (front.seq >= firstLater) {
-            popFront();
             deferred_.push_back(front);
             continue;
         }
-        if (c.repeating) {
+        if (c.repeating)
             // Rescheduled before the call, so that the method can cancel its own repetition.
-            replaceFront({front.due + std::max(c.interval, 0.0), seq_++, front.call});
-        } else {
-            popFront();
+            insert({front.due + std::max(c.interval, 0.0), seq_++, front.call});
+        else
             drop(front.call);
-        }
         ComponentFault::guard(*c.target, c.method->name, [&c] { c.method->call(*c.target, Arg{}); });
     }
     for (const Due& d : deferred_)
-        push(d);
+        insert(d);
 }
 
 } // namespace engine

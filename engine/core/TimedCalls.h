@@ -19,7 +19,7 @@ public:
     void cancel(const Component& target, std::string_view method);
     void cancelAll(const Component& target);
     bool pending(const Component& target, std::string_view method) const;
-    size_t size() const { return queue_.size(); }
+    size_t size() const;
 
     // Runs every call due by `now`, in order of due time, then of scheduling. Calls scheduled while this
     // runs wait for the next frame even when already due.
@@ -43,14 +43,33 @@ private:
         uint32_t call;
     };
     static bool earlier(const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; }
+
+    // Calls that repeat at one interval, or are made after one delay, come due in the order they are
+    // scheduled. Such a run is kept in a lane, first in first out, which stays in order at no cost; only a
+    // due time that fits no lane goes to the heap.
+    struct Lane {
+        std::vector<Due> dues;
+        size_t head = 0;
+        bool empty() const { return head == dues.size(); }
+        const Due& front() const { return dues[head]; }
+        void popFront();
+    };
+    static constexpr size_t kLanes = 4;
+    static constexpr int kHeap = -1;
+    static constexpr int kNone = -2;
+
+    void insert(Due d);
+    int earliestSource() const; // a lane's index, kHeap, or kNone when nothing is pending
+    const Due& frontOf(int source) const { return source == kHeap ? heap_.front() : lanes_[source].front(); }
+    void popFrontOf(int source);
     void push(Due d);
-    void replaceFront(Due d);
     void riseFrom(size_t hole, Due d);
-    void popFront();
+    void popHeapFront();
     uint32_t store(const Call& call);
     void drop(uint32_t call);
 
-    std::vector<Due> queue_; // a binary heap, earliest first
+    Lane lanes_[kLanes];
+    std::vector<Due> heap_; // a binary heap, earliest first, of the due times no lane takes
     std::vector<Due> deferred_;
     std::vector<Call> calls_;
     std::vector<uint32_t> freeCalls_;

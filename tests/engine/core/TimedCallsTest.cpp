@@ -80,13 +80,23 @@ struct Effect {
     int cancels = -1; // a method to cancel, possibly its own
 };
 
-TEST(TimedCallsTest, ManyCallsWithSharedDueTimesFireInTheOrderOfTheSlowRules) {
+// How a run of calls is made: the delays drawn for calls and repetitions, how many calls, which share of
+// them repeats (one in `repeatOneIn`), and for how many frames they play.
+struct Mix {
+    std::vector<float> delays;
+    int calls;
+    unsigned repeatOneIn;
+    int frames;
+};
+
+// Plays `mix` through the real calls and the slow rules side by side; every frame the two fire alike.
+std::vector<int> playAgainstTheSlowRules(const Mix& mix) {
     constexpr int kMethods = 40;
     Scene scene;
     Component& target = scene.createObject("target").addComponent<CallTarget>();
     std::mt19937 rng(5);
-    const float delays[] = {0.0f, 0.05f, 0.1f, 0.1f, 0.4f, 1.0f};
-    auto pickDelay = [&] { return delays[std::uniform_int_distribution<int>(0, 5)(rng)]; };
+    const int lastDelay = static_cast<int>(mix.delays.size()) - 1;
+    auto pickDelay = [&] { return mix.delays[std::uniform_int_distribution<int>(0, lastDelay)(rng)]; };
     auto pickMethod = [&] { return std::uniform_int_distribution<int>(0, kMethods - 1)(rng); };
 
     std::vector<Effect> effects(kMethods);
@@ -114,21 +124,32 @@ TEST(TimedCallsTest, ManyCallsWithSharedDueTimesFireInTheOrderOfTheSlowRules) {
         if (e.cancels >= 0) slow.cancel(e.cancels);
     };
 
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < mix.calls; ++i) {
         const int m = pickMethod();
         const double due = pickDelay() * static_cast<float>(rng() % 5);
-        const bool repeating = rng() % 4 == 0;
+        const bool repeating = rng() % mix.repeatOneIn == 0;
         const double interval = repeating ? pickDelay() : 0.0;
         real.schedule(target, methods[m], due, interval, repeating);
         slow.schedule(m, due, interval, repeating);
     }
-    for (int frame = 0; frame < 240; ++frame) {
+    for (int frame = 0; frame < mix.frames; ++frame) {
         now += 1.0 / 60;
         real.run(now);
         slow.run(now, slowFire);
-        ASSERT_EQ(realLog, slowLog) << "frame " << frame;
+        EXPECT_EQ(realLog, slowLog) << "frame " << frame;
+        if (realLog != slowLog) break;
     }
-    EXPECT_GT(realLog.size(), 500u);
+    return realLog;
+}
+
+TEST(TimedCallsTest, ManyCallsWithSharedDueTimesFireInTheOrderOfTheSlowRules) {
+    EXPECT_GT(playAgainstTheSlowRules({{0.0f, 0.05f, 0.1f, 0.1f, 0.4f, 1.0f}, 300, 4, 240}).size(), 500u);
+}
+
+// Calls repeating at a few intervals for long, the way a crowd of customers keeps them going, between calls
+// made once after the same few delays: long runs of due times in order, some never running dry.
+TEST(TimedCallsTest, LongRunsOfRepeatingCallsFireInTheOrderOfTheSlowRules) {
+    EXPECT_GT(playAgainstTheSlowRules({{0.4f, 0.5f, 1.0f}, 200, 2, 1800}).size(), 5000u);
 }
 
 } // namespace
