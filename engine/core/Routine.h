@@ -75,6 +75,10 @@ struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double seconds = 0.0;
     std::function<bool()> condition;
+    // A wait for the end of the frame may come with a question asked at each frame's end: the routine goes on
+    // at the first end at which the answer is yes.
+    bool (*ready)(const void* context) = nullptr;
+    const void* context = nullptr;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
@@ -86,6 +90,12 @@ inline WaitRequest nextFrame() {
 }
 inline WaitRequest endOfFrame() {
     return {WaitKind::EndOfFrame, 0.0, {}};
+}
+// The end of the first frame at which `ready(context)` holds. The question is asked without resuming the
+// routine, so one that watches for something every frame costs little until it comes; it must change
+// nothing. It is asked only while the routine's owner lives, and `context` must live as long.
+inline WaitRequest endOfFrameWhen(bool (*ready)(const void* context), const void* context) {
+    return {WaitKind::EndOfFrame, 0.0, {}, ready, context};
 }
 inline WaitRequest seconds(double s) {
     return {WaitKind::Seconds, s, {}};

@@ -87,6 +87,8 @@ void RoutineScheduler::finish(uint32_t slot) {
     if (r.handle) r.handle.destroy();
     r.handle = {};
     r.condition = nullptr;
+    r.ready = nullptr;
+    r.readyContext = nullptr;
     r.live = false;
     r.cancelled = false;
     r.wait = WaitKind::None;
@@ -124,6 +126,8 @@ void RoutineScheduler::suspend(uint32_t slot, WaitRequest& request) {
     Record& r = records_[slot];
     r.wait = request.kind;
     r.stamp = frame_;
+    r.ready = request.ready;
+    r.readyContext = request.context;
     const Entry e{slot, r.generation};
     switch (request.kind) {
     case WaitKind::NextFrame:
@@ -205,11 +209,22 @@ void RoutineScheduler::resumeFrameWaits(double now, uint64_t frame) {
     scratch_.clear();
 }
 
+// A routine whose answer is still no keeps its place in the line, just as if it had been resumed and had
+// waited again at once. One whose owner is gone is resumed, which ends it, as it always was.
+bool RoutineScheduler::stillWaiting(const Record& r) const {
+    return r.ready && !r.cancelled && !ownerGone(r) && !r.ready(r.readyContext);
+}
+
 void RoutineScheduler::resumeEndOfFrame(uint64_t frame) {
     frame_ = frame;
     scratch_.swap(endOfFrame_);
-    for (const Entry& e : scratch_)
-        if (current(e)) resume(e.slot);
+    for (const Entry& e : scratch_) {
+        if (!current(e)) continue;
+        if (stillWaiting(records_[e.slot]))
+            endOfFrame_.push_back(e);
+        else
+            resume(e.slot);
+    }
     scratch_.clear();
 }
 

@@ -52,6 +52,8 @@ private:
         WaitKind wait = WaitKind::None;
         uint64_t stamp = 0; // frame in which the wait began
         std::function<bool()> condition;
+        bool (*ready)(const void*) = nullptr; // asked before a wait for the end of the frame is over
+        const void* readyContext = nullptr;
     };
     struct Timed {
         double due;
@@ -67,6 +69,7 @@ private:
     void resume(uint32_t slot);
     void finish(uint32_t slot);
     bool current(const Entry& e) const;
+    bool stillWaiting(const Record& r) const;
     bool ownerGone(const Record& r) const { return !LifeTable::alive(r.ownerLife); }
 
     std::vector<Record> records_;

@@ -29,6 +29,13 @@ constexpr int kItemDrawEnd = 999;
 constexpr int kRawMetalDrawEnd = 500;
 const engine::Vec3 kPayEffectOffset{0.0f, 3.0f, -1.0f};
 constexpr double kPayEffectLife = 1.0;
+
+// A customer whose walker is gone or still moving has not arrived: asked at every frame's end, without
+// waking the arrival watch, for every walking customer.
+bool walkerStopped(const void* client) {
+    const engine::NavAgent* walker = static_cast<const NPCAIClient*>(client)->agent.get();
+    return walker && engine::lengthSquared(walker->velocity()) == 0.0f;
+}
 } // namespace
 
 ENGINE_DEFINE_COMPONENT(NPCAIClient)
@@ -90,11 +97,11 @@ void NPCAIClient::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
 
 engine::Routine NPCAIClient::TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
     for (;;) {
-        co_await engine::endOfFrame();
+        co_await engine::endOfFrameWhen(&walkerStopped, this);
         const engine::NavAgent* walker = agent.get();
         if (!walker) continue;
-        // Every walking customer asks every frame: the velocity, its own, is read before the node's world
-        // position is worked out, and a customer still moving never needs the position.
+        // The velocity, its own, is read before the node's world position is worked out, and a customer
+        // still moving never needs the position.
         if (engine::lengthSquared(walker->velocity()) != 0.0f) continue;
         const engine::Vec3 standsOn = node().position() - heightOffset;
         // The squared distance against the plain stopping distance: stopping distances stay at most 1.

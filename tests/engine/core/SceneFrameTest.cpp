@@ -173,6 +173,42 @@ TEST_F(SceneFrame, RoutinesWaitAndEndWithTheirObjectOrDeactivation) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+Routine endsOfFrames(std::vector<std::string>& log, Scene& scene, const std::string& name) {
+    for (;;) {
+        co_await endOfFrame();
+        log.push_back(name + "@" + std::to_string(scene.frameCount()));
+    }
+}
+
+bool isOpen(const void* gate) {
+    return *static_cast<const bool*>(gate);
+}
+
+Routine waitsForTheGate(std::vector<std::string>& log, Scene& scene, const bool& gate) {
+    co_await endOfFrameWhen(&isOpen, &gate);
+    log.push_back("gate@" + std::to_string(scene.frameCount()));
+}
+
+// A routine waiting for the end of a frame with a question goes on at the first end at which the answer is
+// yes, in the place in line it took when it began to wait; one whose owner goes meanwhile never goes on.
+TEST_F(SceneFrame, ARoutineAskingAtTheEndOfFramesGoesOnInItsPlaceOnceTheAnswerIsYes) {
+    Probe& p = addProbe(scene, "a");
+    Probe& doomed = addProbe(scene, "b");
+    std::vector<std::string> log;
+    bool gate = false;
+    scene.step(dt); // frame 1
+    p.startRoutine(waitsForTheGate(log, scene, gate));
+    doomed.startRoutine(waitsForTheGate(log, scene, gate));
+    p.startRoutine(endsOfFrames(log, scene, "plain"));
+    scene.step(dt);
+    scene.step(dt);
+    gate = true;
+    scene.destroy(doomed.object());
+    scene.step(dt);
+    scene.step(dt);
+    EXPECT_EQ(log, (std::vector<std::string>{"plain@2", "plain@3", "gate@4", "plain@4", "plain@5"}));
+}
+
 TEST_F(SceneFrame, SpawnedCopiesPointIntoTheirOwnTree) {
     class Holder : public Probe {};
     SceneObject& tmpl = scene.createTemplate("Customer");
