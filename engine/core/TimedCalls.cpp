@@ -148,6 +148,10 @@ void TimedCalls::run(double now) {
          source = earliestSource()) {
         const Due front = frontOf(source);
         popFrontOf(source);
+        // The next call of the same lane is mostly the next to run: its record is fetched while this one
+        // runs.
+        if (source != kHeap && !lanes_[source].empty())
+            __builtin_prefetch(&calls_[lanes_[source].front().call]);
         const Call c = calls_[front.call]; // a copy: the call may schedule more and move the records
         if (c.cancelled || !LifeTable::alive(c.life)) {
             drop(front.call);
