@@ -17,8 +17,16 @@ struct Hit {
 
 void collect(SceneObject& o, Vec2 screen, int order, int& drawIndex, std::vector<Hit>& hits) {
     if (!o.activeInHierarchy()) return;
-    if (const Canvas* c = o.getComponent<Canvas>()) order = c->sortingOrder;
-    const UiRect* rect = o.getComponent<UiRect>();
+    // Every object of the scene is looked at with every tap: one pass over its components finds both.
+    const Canvas* canvas = nullptr;
+    const UiRect* rect = nullptr;
+    for (const auto& c : o.components()) {
+        if (!c->isAlive()) continue;
+        const TypeInfo& type = c->typeInfo();
+        if (!canvas && &type == &typeInfoOf<Canvas>()) canvas = static_cast<const Canvas*>(c.get());
+        if (!rect && &type == &typeInfoOf<UiRect>()) rect = static_cast<const UiRect*>(c.get());
+    }
+    if (canvas) order = canvas->sortingOrder;
     const int index = drawIndex++;
     if (rect && rect->enabled() && rect->raycastTarget && rect->contains(screen))
         hits.push_back({order, index, &o});
