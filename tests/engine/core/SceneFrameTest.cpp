@@ -173,7 +173,8 @@ TEST_F(SceneFrame, RoutinesWaitAndEndWithTheirObjectOrDeactivation) {
     EXPECT_EQ(log.size(), 1u);
 }
 
-Routine endsOfFrames(std::vector<std::string>& log, Scene& scene, const std::string& name) {
+// The name is kept by value: a routine outlives the statement that started it, and any temporary in it.
+Routine endsOfFrames(std::vector<std::string>& log, Scene& scene, std::string name) {
     for (;;) {
         co_await endOfFrame();
         log.push_back(name + "@" + std::to_string(scene.frameCount()));
