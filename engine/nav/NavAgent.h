@@ -42,6 +42,14 @@ private:
     bool canSleep() const {
         return motion_.isAtRest() && !node_->parent() && node_->watcher() == static_cast<const NodeWatcher*>(this);
     }
+    // Asks the memory early for what a tick reads of the agent itself: from its start through the motion
+    // state a step reads and writes.
+    void prefetchTick() const {
+        for (const char* p = reinterpret_cast<const char*>(this); p < reinterpret_cast<const char*>(&motion_);
+             p += 64)
+            __builtin_prefetch(p);
+        motion_.prefetchStep();
+    }
     void leaveNavigation();
     void wakeUp();
     const NavMesh* mesh() const;

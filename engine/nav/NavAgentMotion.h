@@ -41,6 +41,13 @@ public:
     bool isAtRest() const { return atRest_; }
 
     void step(float dt);
+    // Asks the memory early for what a step reads and writes, for a caller about to step many agents.
+    void prefetchStep() const {
+        const char* last = reinterpret_cast<const char*>(&nextCorner_ + 1) - 1;
+        for (const char* p = reinterpret_cast<const char*>(this); p < last; p += 64)
+            __builtin_prefetch(p);
+        __builtin_prefetch(last);
+    }
 
 private:
     void followCandidatePath();

@@ -31,6 +31,7 @@ public:
 
 private:
     void insertAwake(NavAgent& agent);
+    void prefetchAhead(std::size_t i, std::size_t n) const;
 
     World& world_;
     std::unique_ptr<NavMesh> mesh_;
