@@ -40,7 +40,8 @@ private:
     // Nothing to do until something wakes it: at rest, on a node without a parent (whose moves would go
     // untold) that tells this agent of its own.
     bool canSleep() const {
-        return motion_.isAtRest() && !node_->parent() && node_->watcher() == static_cast<const NodeWatcher*>(this);
+        return motion_.isAtRest() && !node_->parent() &&
+               node_->watcher() == static_cast<const NodeWatcher*>(this);
     }
     // Asks the memory early for what a tick reads of the agent itself: from its start through the motion
     // state a step reads and writes.

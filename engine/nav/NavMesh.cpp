@@ -279,6 +279,13 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 p) const {
 }
 
 bool NavMesh::findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {
+    if (pathCache_.find(start, end, corners)) return true;
+    if (!queryPath(start, end, corners)) return false;
+    pathCache_.remember(start, end, corners);
+    return true;
+}
+
+bool NavMesh::queryPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {
     corners.clear();
     dtPolyRef startPolygon = 0;
     dtPolyRef endPolygon = 0;

@@ -3,6 +3,7 @@
 // y = 0 with obstacle boxes carved out, and the two questions agents ask of it: "where is the nearest
 // walkable point?" and "which corners lead from here to there?".
 #include "engine/core/Math.h"
+#include "engine/nav/NavPathCache.h"
 
 #include <DetourNavMesh.h>
 
@@ -55,7 +56,8 @@ public:
     // Corners of the straight path from the walkable point nearest `start` to the reachable point nearest
     // `end`; when `end` cannot be reached the path is partial and its last corner is where an agent
     // following it really stops. False (and no corners) when either end has no walkable point near it.
-    // Queries reuse internal buffers, so they are not safe to run from several threads at once.
+    // Queries reuse internal buffers, so they are not safe to run from several threads at once. Paths found
+    // lately are remembered and handed out again for the very same start and end.
     bool findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const;
 
     const NavBuildSettings& settings() const { return settings_; }
@@ -72,6 +74,7 @@ private:
     NavMesh(dtNavMesh* mesh, const NavBuildSettings& settings);
 
     bool findNearestPolygon(Vec3 p, dtPolyRef& polygon, Vec3& point) const;
+    bool queryPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const; // asks Detour itself
 
     NavBuildSettings settings_;
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     mutable std::vector<dtPolyRef> polygonPath_;
     mutable std::vector<float> straightPath_;
+    mutable NavPathCache pathCache_;
 };
 
 } // namespace engine

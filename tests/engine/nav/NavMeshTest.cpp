@@ -95,6 +95,48 @@ TEST(NavMeshPathPartial, OverheadBoxesDoNotBlockButLowOnesDo) {
     EXPECT_GT(corners.size(), 2u);
 }
 
+// Asked again, a mesh hands out the very corners it found before, also once thousands of other questions
+// have come between, for a winding walk longer than most, for a partial path and for a question without
+// an answer. The reference mesh is asked each question once, so it has nothing to remember.
+TEST(NavMeshPathRepeated, GivesTheSameCornersAsTheFirstAsking) {
+    // Crates alternately leave a gap at the top and the bottom of the room, so walks across it wind.
+    std::vector<NavObstacle> slalom;
+    for (int i = 0; i < 4; ++i)
+        slalom.push_back({Vec3(-6.0f + 4.0f * i, 1.0f, i % 2 ? 2.0f : -2.0f), Vec3(0.5f, 1.0f, 8.0f)});
+    const auto mesh = NavMesh::build({kRoom}, slalom);
+    const auto reference = NavMesh::build({kRoom}, slalom);
+
+    std::vector<std::pair<Vec3, Vec3>> questions = {
+        {Vec3(-9, 0, 0), Vec3(9, 0, 0)},        // winds through every gap
+        {Vec3(-9, 0, 0), Vec3(-9, 0, 0)},       // already there
+        {Vec3(-9, 0, 0), Vec3(0, 0, 500)},      // no walkable point near the goal
+        {Vec3(-9, 0, 0.0f), Vec3(9, 0, -0.0f)}, // the same but for the sign of a zero
+    };
+    for (int x = -9; x <= 9; ++x)
+        for (int z = -9; z <= 9; ++z)
+            for (int goal = 0; goal < 16; ++goal)
+                questions.push_back({Vec3(x + 0.25f, 0, z + 0.5f), Vec3(8.5f, 0, -9.0f + 1.1f * goal)});
+
+    std::vector<std::vector<Vec3>> answers;
+    std::vector<bool> found;
+    for (const auto& [start, end] : questions) {
+        answers.emplace_back();
+        found.push_back(reference->findPath(start, end, answers.back()));
+    }
+    ASSERT_GT(answers[0].size(), 8u) << "the winding walk should have many corners";
+    ASSERT_FALSE(found[2]);
+
+    std::vector<Vec3> corners;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t q = questions.size(); q-- > 0;) {
+            const bool ok = mesh->findPath(questions[q].first, questions[q].second, corners);
+            ASSERT_EQ(ok, found[q]) << "question " << q << ", round " << round;
+            ASSERT_EQ(corners.size(), answers[q].size()) << "question " << q << ", round " << round;
+            for (std::size_t i = 0; i < corners.size(); ++i)
+                expectExactly(corners[i], answers[q][i]);
+        }
+}
+
 TEST(NavMeshNearestPoint, ProjectsOntoTheWalkableFloor) {
     const auto mesh = NavMesh::build({kRoom}, {kCrate});
 

@@ -1,0 +1,49 @@
+#pragma once
+// NavPathCache: the corner paths a navmesh has found lately, looked up by the exact bits of their start and
+// end points. A path on a mesh that never changes depends on nothing but those two points, so a remembered
+// path is the very one the query would find again. A shop asks the same questions over and over: a queued
+// customer standing on its spot is sent to the next spot up the line each time the line moves.
+#include "engine/core/Math.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class NavPathCache {
+public:
+    // Paths with more corners than this are not kept; they are rare and long to find anyway.
+    static constexpr std::size_t kMaxCorners = 6;
+
+    // True, with `corners` filled, when the path from `start` to `end` is known.
+    bool find(Vec3 start, Vec3 end, std::vector<Vec3>& corners);
+    // Remembers a path just found, in place of the least recently used one of its set.
+    void remember(Vec3 start, Vec3 end, const std::vector<Vec3>& corners);
+
+private:
+    static constexpr std::size_t kSets = 1024;
+    static constexpr std::size_t kWays = 4;
+
+    struct Key {
+        std::array<uint32_t, 6> bits{};
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        uint64_t lastUse = 0; // 0: empty
+        uint32_t cornerCount = 0;
+        std::array<Vec3, kMaxCorners> corners;
+    };
+
+    static Key keyOf(Vec3 start, Vec3 end);
+    static std::size_t setOf(const Key& key);
+    Entry* set(const Key& key);
+
+    std::unique_ptr<Entry[]> entries_; // made at the first question, since many meshes are never asked
+    uint64_t clock_ = 0;
+};
+
+} // namespace engine
