@@ -12,25 +12,28 @@ NavPathCache::Key NavPathCache::keyOf(Vec3 start, Vec3 end) {
     return key;
 }
 
-std::size_t NavPathCache::setOf(const Key& key) {
+// The set from the low bits of the key's hash, the tag from the high ones.
+NavPathCache::Place NavPathCache::placeOf(const Key& key) {
+    if (!sets_) {
+        sets_ = std::make_unique<Set[]>(kSets);
+        entries_ = std::make_unique<Entry[]>(kSets * kWays);
+    }
     uint64_t h = 0x9e3779b97f4a7c15ull;
     for (uint32_t word : key.bits)
         h = (h ^ word) * 0x100000001b3ull;
-    return static_cast<std::size_t>(h ^ (h >> 29)) % kSets;
-}
-
-NavPathCache::Entry* NavPathCache::set(const Key& key) {
-    if (!entries_) entries_ = std::make_unique<Entry[]>(kSets * kWays);
-    return &entries_[setOf(key) * kWays];
+    h ^= h >> 29;
+    const std::size_t set = static_cast<std::size_t>(h % kSets);
+    return {&sets_[set], &entries_[set * kWays], static_cast<uint32_t>(h >> 32)};
 }
 
 bool NavPathCache::find(Vec3 start, Vec3 end, std::vector<Vec3>& corners) {
     const Key key = keyOf(start, end);
-    Entry* ways = set(key);
+    const Place place = placeOf(key);
     for (std::size_t i = 0; i < kWays; ++i) {
-        Entry& entry = ways[i];
-        if (entry.lastUse == 0 || !(entry.key == key)) continue;
-        entry.lastUse = ++clock_;
+        if (place.set->lastUse[i] == 0 || place.set->tags[i] != place.tag) continue;
+        const Entry& entry = place.ways[i];
+        if (!(entry.key == key)) continue;
+        place.set->lastUse[i] = ++clock_;
         corners.assign(entry.corners.begin(), entry.corners.begin() + entry.cornerCount);
         return true;
     }
@@ -40,13 +43,16 @@ bool NavPathCache::find(Vec3 start, Vec3 end, std::vector<Vec3>& corners) {
 void NavPathCache::remember(Vec3 start, Vec3 end, const std::vector<Vec3>& corners) {
     if (corners.size() > kMaxCorners) return;
     const Key key = keyOf(start, end);
-    Entry* ways = set(key);
-    Entry& oldest = *std::min_element(ways, ways + kWays,
-                                      [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    oldest.key = key;
-    oldest.lastUse = ++clock_;
-    oldest.cornerCount = static_cast<uint32_t>(corners.size());
-    std::copy(corners.begin(), corners.end(), oldest.corners.begin());
+    const Place place = placeOf(key);
+    const auto& lastUse = place.set->lastUse;
+    const std::size_t oldest =
+        static_cast<std::size_t>(std::min_element(lastUse.begin(), lastUse.end()) - lastUse.begin());
+    place.set->tags[oldest] = place.tag;
+    place.set->lastUse[oldest] = ++clock_;
+    Entry& entry = place.ways[oldest];
+    entry.key = key;
+    entry.cornerCount = static_cast<uint32_t>(corners.size());
+    std::copy(corners.begin(), corners.end(), entry.corners.begin());
 }
 
 } // namespace engine

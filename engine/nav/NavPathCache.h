@@ -33,16 +33,26 @@ private:
     };
     struct Entry {
         Key key;
-        uint64_t lastUse = 0; // 0: empty
         uint32_t cornerCount = 0;
         std::array<Vec3, kMaxCorners> corners;
     };
+    // What a lookup reads first, in one cache line per set: a short hash of each way's key, so that only a
+    // likely match has its entry fetched, and when each way was last used (0: empty).
+    struct alignas(64) Set {
+        std::array<uint32_t, kWays> tags{};
+        std::array<uint64_t, kWays> lastUse{};
+    };
+    struct Place {
+        Set* set;
+        Entry* ways;
+        uint32_t tag;
+    };
 
     static Key keyOf(Vec3 start, Vec3 end);
-    static std::size_t setOf(const Key& key);
-    Entry* set(const Key& key);
+    Place placeOf(const Key& key);
 
-    std::unique_ptr<Entry[]> entries_; // made at the first question, since many meshes are never asked
+    std::unique_ptr<Set[]> sets_; // made at the first question, since many meshes are never asked
+    std::unique_ptr<Entry[]> entries_;
     uint64_t clock_ = 0;
 };
 
