@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -72,13 +73,15 @@ void NavAgentsStep1000At60Hz(benchmark::State& state) {
 }
 BENCHMARK(NavAgentsStep1000At60Hz)->Unit(benchmark::kMicrosecond);
 
-// The longest walk the floor allows, corner to corner through the crates.
+// The longest walk the floor allows, corner to corner through the crates. Each walk starts a hair from the
+// last (the next float up), so the mesh finds every one afresh rather than handing out the one before.
 void NavPathAcrossTheFloor(benchmark::State& state) {
     const auto mesh = crowdedShop();
     std::vector<Vec3> corners;
-    const Vec3 from(-kHalfFloor + 1.0f, 0.0f, -kHalfFloor + 1.0f);
+    Vec3 from(-kHalfFloor + 1.0f, 0.0f, -kHalfFloor + 1.0f);
     const Vec3 to(kHalfFloor - 1.0f, 0.0f, kHalfFloor - 1.0f);
     for (auto _ : state) {
+        from.x = std::nextafter(from.x, 0.0f);
         benchmark::DoNotOptimize(mesh->findPath(from, to, corners));
         benchmark::DoNotOptimize(corners.data());
     }
