@@ -1,8 +1,8 @@
 #pragma once
 // NavPathCache: the corner paths a navmesh has found lately, looked up by the exact bits of their start and
 // end points. A path on a mesh that never changes depends on nothing but those two points, so a remembered
-// path is the very one the query would find again. A shop asks the same questions over and over: a queued
-// customer standing on its spot is sent to the next spot up the line each time the line moves.
+// path is the very one the query would find again. The same questions come over and over: a character
+// standing on one spot of a line is sent to the next spot up each time the line moves.
 #include "engine/core/Math.h"
 
 #include <array>
