@@ -22,9 +22,15 @@ TweenHandle& TweenHandle::onComplete(std::function<void()> action) {
 TweenHandle& TweenHandle::onComplete(const Living& owner, std::function<void()> action) {
     if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
         s->completion = std::move(action);
-        s->hasOwner = true;
-        s->ownerLife = owner.lifeId();
-        s->ownerComponent = dynamic_cast<const Component*>(&owner);
+        Tweens::bindOwner(*s, owner, dynamic_cast<const Component*>(&owner));
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::onComplete(const Component& owner, std::function<void()> action) {
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
+        s->completion = std::move(action);
+        Tweens::bindOwner(*s, owner, &owner);
     }
     return *this;
 }
@@ -142,14 +148,27 @@ TweenHandle Tweens::jumpLocal(Node& node, Vec3 to, float height, int jumps, floa
 }
 
 TweenHandle Tweens::delayedCall(const Living& owner, float delay, std::function<void()> action) {
+    return call(owner, dynamic_cast<const Component*>(&owner), delay, std::move(action));
+}
+
+TweenHandle Tweens::delayedCall(const Component& owner, float delay, std::function<void()> action) {
+    return call(owner, &owner, delay, std::move(action));
+}
+
+TweenHandle Tweens::call(const Living& owner, const Component* ownerComponent, float delay,
+                         std::function<void()> action) {
     Motion& m = make(Kind::Call, nullptr, 0.0f, Ease::Linear);
     Slot& s = slots_[m.slot];
     setDelay(s, m, delay);
-    s.hasOwner = true;
-    s.ownerLife = owner.lifeId();
-    s.ownerComponent = dynamic_cast<const Component*>(&owner);
+    bindOwner(s, owner, ownerComponent);
     s.completion = std::move(action);
     return handleOf(m);
+}
+
+void Tweens::bindOwner(Slot& s, const Living& owner, const Component* ownerComponent) {
+    s.hasOwner = true;
+    s.ownerLife = owner.lifeId();
+    s.ownerComponent = ownerComponent;
 }
 
 void Tweens::killAll(const Node& node) {
@@ -248,6 +267,11 @@ template <bool Pack> void Tweens::walk(double now) {
     const size_t count = motions_.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        // The nodes lie scattered: the one a few tweens on is asked for while this one is stepped, so the
+        // walk does not wait on each node in turn. A dead tween's node may be gone; asking costs nothing.
+        if (i + kNodeLookAhead < count) {
+            if (const Node* ahead = motions_[i + kNodeLookAhead].node) ahead->prefetchPlacement();
+        }
         if (motions_[i].dead) {
             if constexpr (Pack) --dead_;
             continue;

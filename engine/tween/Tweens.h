@@ -27,6 +27,8 @@ public:
 
     TweenHandle& onComplete(std::function<void()> action);
     TweenHandle& onComplete(const Living& owner, std::function<void()> action);
+    // An owner known to be a component, as most are, needs no asking what it is.
+    TweenHandle& onComplete(const Component& owner, std::function<void()> action);
     TweenHandle& setDelay(float seconds);
     TweenHandle& setEase(Ease ease);
     TweenHandle& setCurve(EaseCurve curve); // a custom curve of normalised time, in place of the ease
@@ -52,6 +54,7 @@ public:
     TweenHandle jumpLocal(Node& node, Vec3 to, float height, int jumps, float duration,
                           Ease ease = Ease::Default);
     TweenHandle delayedCall(const Living& owner, float delay, std::function<void()> action);
+    TweenHandle delayedCall(const Component& owner, float delay, std::function<void()> action);
 
     void killAll(const Node& node);
     size_t activeCount() const;
@@ -88,6 +91,7 @@ private:
         bool dead = false;
     };
     static_assert(sizeof(Motion) <= 64, "a running tween fills one cache line at most");
+    static constexpr size_t kNodeLookAhead = 6; // how many tweens ahead a frame's walk asks for the node
     // What a handle names, what only the end of a tween needs, and the shape of the rare rotations and
     // jumps; slots stay put while motions move.
     struct Slot {
@@ -106,6 +110,9 @@ private:
     };
 
     Motion& make(Kind kind, Node* node, float duration, Ease ease);
+    static void bindOwner(Slot& s, const Living& owner, const Component* ownerComponent);
+    TweenHandle call(const Living& owner, const Component* ownerComponent, float delay,
+                     std::function<void()> action);
     Slot* get(uint32_t slot, uint32_t generation);
     Motion& motionOf(const Slot& s) { return motions_[s.motion]; }
     void setDelay(const Slot& s, Motion& m, float seconds);
