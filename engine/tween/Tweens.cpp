@@ -267,11 +267,6 @@ template <bool Pack> void Tweens::walk(double now) {
     const size_t count = motions_.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        // The nodes lie scattered: the one a few tweens on is asked for while this one is stepped, so the
-        // walk does not wait on each node in turn. A dead tween's node may be gone; asking costs nothing.
-        if (i + kNodeLookAhead < count) {
-            if (const Node* ahead = motions_[i + kNodeLookAhead].node) ahead->prefetchPlacement();
-        }
         if (motions_[i].dead) {
             if constexpr (Pack) --dead_;
             continue;

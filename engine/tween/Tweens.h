@@ -91,7 +91,6 @@ private:
         bool dead = false;
     };
     static_assert(sizeof(Motion) <= 64, "a running tween fills one cache line at most");
-    static constexpr size_t kNodeLookAhead = 6; // how many tweens ahead a frame's walk asks for the node
     // What a handle names, what only the end of a tween needs, and the shape of the rare rotations and
     // jumps; slots stay put while motions move.
     struct Slot {

@@ -2,12 +2,18 @@
 // completion in order, and nothing for a destroyed owner.
 #include "engine/tween/Tweens.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/Reflect.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
+
+class Owner : public Component {
+    ENGINE_COMPONENT(Owner)
+};
+ENGINE_DEFINE_COMPONENT(Owner)
 
 class TweensTest : public ::testing::Test {
 protected:
@@ -55,6 +61,21 @@ TEST_F(TweensTest, CompletionAndDelayedCallsAreSkippedForADestroyedOwner) {
     scene.run(0.5, 0.02f);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(node.localPosition(), Vec3(1)); // the tween itself still ran: its node lives
+}
+
+// A component owner counts on its own: gone while its object stays, its completions are skipped; kept,
+// they run.
+TEST_F(TweensTest, CompletionsOfAComponentOwnerFollowTheComponentNotItsObject) {
+    for (const bool destroyed : {true, false}) {
+        SceneObject& holder = scene.createObject("holder");
+        Owner& owner = holder.addComponent<Owner>();
+        int fired = 0;
+        scene.tweens().scaleLocal(node, Vec3(2), 0.2f).onComplete(owner, [&] { ++fired; });
+        scene.tweens().delayedCall(owner, 0.1f, [&] { ++fired; });
+        if (destroyed) scene.destroy(owner);
+        scene.run(0.5, 0.02f);
+        EXPECT_EQ(fired, destroyed ? 0 : 2) << (destroyed ? "destroyed" : "kept");
+    }
 }
 
 TEST_F(TweensTest, HandlesKeepNamingTheirOwnTweenAfterOthersEndAndTheirPlacesAreTaken) {
