@@ -59,8 +59,9 @@ void TimedCalls::Lane::popFront() {
 
 // The lane whose last due time is the latest still before `d` keeps the runs apart: a call repeating every
 // second is not put behind one made two seconds on, which would close that lane to the next one-second call.
-// A lane left empty takes `d` only when no other does.
-void TimedCalls::insert(Due d) {
+// A lane left empty takes `d` only when no other does. Inlined where it is called: a due time handed over
+// through memory was written in parts and read back whole, which made every rescheduling wait on it.
+[[gnu::always_inline]] inline void TimedCalls::insert(Due d) {
     Lane* best = nullptr;
     Lane* idle = nullptr;
     for (Lane& lane : lanes_) {
@@ -101,7 +102,7 @@ size_t TimedCalls::size() const {
 
 // ---- the calls ------------------------------------------------------------------------------------------
 
-uint32_t TimedCalls::store(const Call& call) {
+[[gnu::always_inline]] inline uint32_t TimedCalls::store(const Call& call) {
     if (freeCalls_.empty()) {
         calls_.push_back(call);
         return static_cast<uint32_t>(calls_.size() - 1);
