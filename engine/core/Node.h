@@ -44,6 +44,8 @@ public:
     void setLocalPosition(Vec3 p) { assignPosition(p); }
     void setLocalRotation(Quat q) { assign(localRotation_, glm::normalize(q)); }
     void setLocalScale(Vec3 s) { assign(localScale_, s); }
+    // Only the height changes: the same as setting the whole scale with its width and depth as they are.
+    void setLocalScaleY(float y) { assign(localScale_.y, y); }
     void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, quatFromEulerDegrees(degrees)); }
 
     // A new value each time the world placement may have changed: this node's or an ancestor's local

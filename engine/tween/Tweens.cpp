@@ -219,12 +219,9 @@ void Tweens::begin(Motion& m) {
     case Kind::LocalScale:
         m.node->setLocalScale(glm::mix(m.fromV, m.to, e));
         break;
-    case Kind::ScaleY: {
-        // Built whole: writing y into a copy of the scale made the next read of it wait on the write.
-        const Vec3 was = m.node->localScale();
-        m.node->setLocalScale(Vec3(was.x, m.fromV.y + (m.to.y - m.fromV.y) * e, was.z));
+    case Kind::ScaleY:
+        m.node->setLocalScaleY(m.fromV.y + (m.to.y - m.fromV.y) * e);
         break;
-    }
     case Kind::LocalJump: {
         // Each hop is a parabola of the linear time, peaking at `height` halfway through the hop.
         const Slot& s = slots_[m.slot];

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
              true},
         Move{"a new parent", [](Node&, Node&, Node& n, Node& e) { n.setParent(&e); }, true},
         Move{"the parent's new parent", [](Node&, Node& p, Node&, Node& e) { p.setParent(&e, false); }, true},
+        Move{"own height", [](Node&, Node&, Node& n, Node&) { n.setLocalScaleY(1.5f); }, true},
+        Move{"the same height again", [](Node&, Node&, Node& n, Node&) { n.setLocalScaleY(1.0f); }, false},
         Move{"the same position again",
              [](Node& g, Node&, Node&, Node&) { g.setLocalPosition(Vec3(1, 2, 3)); }, false},
         Move{"another tree moved", [](Node&, Node&, Node&, Node& e) { e.setPosition(Vec3(9, 9, 9)); },
