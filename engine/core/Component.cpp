@@ -23,7 +23,10 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     settleActiveAndEnabled();
-    if (object_) world().structureChanged();
+    if (object_) {
+        object_->componentsChanged();
+        world().structureChanged();
+    }
     if (enabled && object_) world().componentEnabled(*this);
     if (!created_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledHookOn_) {

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/PoolAllocator.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // A new value whenever one of its components is added, destroyed, enabled or disabled, and no two
+    // objects ever share one: what was found among its components holds while this is the same.
+    uint64_t componentsStamp() const { return componentsStamp_; }
 
     // Attaches a component built by content loading (inside the scene's batch).
     Component& attachForLoad(std::unique_ptr<Component> component) { return attach(std::move(component)); }
@@ -59,6 +63,9 @@ private:
     friend class Spawner;
     friend class World;
     friend class Node;
+    friend class Component;
+    void componentsChanged() { componentsStamp_ = ++lastComponentsStamp_; }
+    static inline uint64_t lastComponentsStamp_ = 0;
     Component& attach(std::unique_ptr<Component> component);
     void hierarchyChanged();
     void refreshActive(bool parentActive);
@@ -72,6 +79,7 @@ private:
     bool activeInHierarchy_ = false;
     bool isTemplate_ = false;
     uint64_t creationOrder_ = 0; // the world keeps its objects in this order
+    uint64_t componentsStamp_ = ++lastComponentsStamp_;
     Node node_;
     ComponentList components_;
 };

@@ -111,6 +111,7 @@ Component& World::attach(SceneObject& object, std::unique_ptr<Component> compone
     c.world_ = this;
     c.settleActiveAndEnabled();
     object.components_.push_back(std::move(component));
+    object.componentsChanged();
     if (object.isTemplate_) return c;
     structureChanged();
     c.creationOrder_ = ++lastCreationOrder_;
@@ -212,6 +213,7 @@ void World::destroy(Component& component) {
     if (component.creationOrder_ != 0) deadComponents_.push_back(&component);
     component.kill();
     component.activeAndEnabled_ = false;
+    component.object_->componentsChanged();
     thinnedObjects_.push_back(component.object_);
     structureChanged();
 }
@@ -240,6 +242,7 @@ void World::kill(SceneObject& object) {
             c->activeAndEnabled_ = false;
         }
         o->activeInHierarchy_ = false;
+        o->componentsChanged();
         o->kill();
         deadObjects_.push_back(o);
     }

@@ -59,26 +59,20 @@ void Physics::gatherIfChanged() {
 
 // Pairs each body with the box on its object, so the passes below do no searching.
 void Physics::gather() {
+    lastBoxes_.swap(boxes_);
     boxes_.clear();
     lastBodies_.swap(bodies_);
     bodies_.clear();
     world_.findAll(colliderBuffer_);
     for (BoxCollider* box : colliderBuffer_) {
         if (!box->enabled()) continue;
-        boxes_.push_back({box, &box->object(), &box->node(), nullptr, -1, Vec3(0.0f), Vec3(0.0f)});
+        boxes_.push_back({box, &box->object(), &box->node(), nullptr, -1, Vec3(0.0f), Vec3(0.0f), true,
+                          box->object().componentsStamp()});
     }
-    // A body's box is on its own object: look there, not through every box of the scene.
-    const TypeInfo& boxType = typeInfoOf<BoxCollider>();
     world_.findAll(bodyBuffer_);
     for (Rigidbody* body : bodyBuffer_) {
         if (!body->enabled()) continue;
-        const BoxCollider* own = nullptr;
-        for (const auto& c : body->object().components())
-            if (&c->typeInfo() == &boxType && c->isAlive() && c->enabled()) {
-                own = static_cast<const BoxCollider*>(c.get());
-                break;
-            }
-        bodies_.push_back({body, nullptr, &body->node(), own, {}, {}});
+        bodies_.push_back({body, nullptr, &body->node(), nullptr, body->object().componentsStamp(), {}, {}});
     }
     keepWhatWasSeen();
     // Point each body at its entry in boxes_. Both lists are in creation order, so the search almost
@@ -101,25 +95,37 @@ void Physics::gather() {
     sortParticipants();
 }
 
-// A body that was there before keeps what its last steps saw: both lists are in creation order, so the
-// search goes on from the last match, and a body not found (a new one) costs the rest of the old list.
+// A body that was there before keeps what its last steps saw, and its box while none of its object's
+// components changed: both lists are in creation order, so the search goes on from the last match, and a
+// body not found (a new one) costs the rest of the old list.
 // A kept record cannot mislead a body that took the place of a destroyed one: a new node's stamp is newer
 // than every stamp seen before, and a scale room holds for whatever root body stands at its position with
-// the same box while the reach is the same.
+// the same box while the reach is the same. A kept box cannot either: no two objects share a stamp.
 void Physics::keepWhatWasSeen() {
     size_t next = 0;
     for (BodyEntry& entry : bodies_) {
+        const BodyEntry* before = nullptr;
         for (size_t k = next; k < lastBodies_.size(); ++k) {
-            const BodyEntry& old = lastBodies_[k];
-            if (old.body != entry.body) continue;
-            if (old.collider == entry.collider) {
-                entry.settled = old.settled;
-                entry.reach = old.reach;
-            }
+            if (lastBodies_[k].body != entry.body) continue;
+            before = &lastBodies_[k];
             next = k + 1;
             break;
         }
+        const bool sameComponents = before && before->componentsStamp == entry.componentsStamp;
+        entry.collider = sameComponents ? before->collider : ownBox(*entry.body);
+        if (before && before->collider == entry.collider) {
+            entry.settled = before->settled;
+            entry.reach = before->reach;
+        }
     }
+}
+
+// A body's box is on its own object: look there, not through every box of the scene.
+const BoxCollider* Physics::ownBox(const Rigidbody& body) {
+    const TypeInfo& boxType = typeInfoOf<BoxCollider>();
+    for (const auto& c : body.object().components())
+        if (&c->typeInfo() == &boxType && c->isAlive() && c->enabled()) return static_cast<const BoxCollider*>(c.get());
+    return nullptr;
 }
 
 // Who takes part in the trigger passes follows from the structure alone, as listening is decided per
@@ -143,17 +149,34 @@ void Physics::sortParticipants() {
     }
 }
 
-// Only a trigger or a body takes part in a pair, so only theirs is looked up.
+// Only a trigger or a body takes part in a pair, so only theirs is looked up; a box seen before keeps its
+// answer while none of its object's components changed.
 void Physics::refreshListened() {
+    size_t next = 0;
     for (Box& b : boxes_) {
+        if (const Box* before = sameBoxBefore(b, next)) {
+            b.listened = before->listened;
+            continue;
+        }
         b.listened = false;
-        if (!b.collider->isTrigger && !b.body) continue;
         for (const auto& c : b.object->components())
             if (c->isAlive() && c->wantsTriggerEvents()) {
                 b.listened = true;
                 break;
             }
     }
+}
+
+// The same box on its object with the same components, in the boxes before the structure changed. Both
+// lists are in creation order, so the search goes on from the last match.
+const Physics::Box* Physics::sameBoxBefore(const Box& box, size_t& next) const {
+    for (size_t k = next; k < lastBoxes_.size(); ++k) {
+        const Box& old = lastBoxes_[k];
+        if (old.collider != box.collider) continue;
+        next = k + 1;
+        return old.componentsStamp == box.componentsStamp ? &old : nullptr;
+    }
+    return nullptr;
 }
 
 // ---- bodies ----------------------------------------------------------------------------------------------

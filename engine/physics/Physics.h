@@ -47,7 +47,8 @@ private:
         Rigidbody* body;
         int bodyIndex; // its body's place in bodies_, or -1
         Vec3 min, max;
-        bool listened = true; // some component on its object hears trigger events
+        bool listened = true;       // some component on its object hears trigger events
+        uint64_t componentsStamp{}; // its object's, when listened was found
     };
     // What a body's step read, kept when the step changed nothing: the same again changes nothing again.
     struct Settled {
@@ -72,6 +73,7 @@ private:
         Box* box;
         const Node* node; // its box's too: read here, the reach test need not look at the box
         const BoxCollider* collider;
+        uint64_t componentsStamp; // its object's, when collider was found
         Settled settled;
         ReachSeen reach;
     };
@@ -85,7 +87,9 @@ private:
     void gatherIfChanged();
     void gather();
     void keepWhatWasSeen();
+    static const BoxCollider* ownBox(const Rigidbody& body);
     void refreshListened();
+    const Box* sameBoxBefore(const Box& box, size_t& next) const;
     void integrate(float dt);
     static void integrateBody(BodyEntry& entry, float dt);
     static bool unchangedSince(const BodyEntry& entry, float dt);
@@ -114,6 +118,7 @@ private:
     std::vector<Contact> contacts_;
     std::vector<Contact> current_;
     std::vector<Box> boxes_;
+    std::vector<Box> lastBoxes_; // the boxes before the structure last changed
     std::vector<BodyEntry> bodies_;
     std::vector<BodyEntry> lastBodies_; // the bodies before the structure last changed
     std::vector<BoxCollider*> colliderBuffer_;

@@ -251,6 +251,35 @@ TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
     EXPECT_EQ(walkerLog.events, (std::vector<std::string>{"exit door", "enter door"}));
 }
 
+// Physics keeps which box a body has from one change of the scene to the next, while the body's object
+// keeps its components: losing, regaining, disabling and enabling its box must each be seen, also
+// around changes elsewhere that leave the body's object as it was.
+TEST(Physics, ABodyMeetsTriggersWithTheBoxItHasNow) {
+    Scene scene;
+    SceneObject& door = scene.createObject("door");
+    door.addComponent<BoxCollider>().isTrigger = true;
+    auto& log = door.addComponent<TriggerLog>();
+    SceneObject& walker = scene.createObject("walker");
+    walker.addComponent<Rigidbody>().isKinematic = true;
+    BoxCollider* own = &walker.addComponent<BoxCollider>();
+    const std::vector<std::pair<std::function<void()>, std::vector<std::string>>> changes = {
+        {[] {}, {"enter walker"}},
+        {[&] { scene.createObject("passer-by").addComponent<BoxCollider>(); }, {}},
+        {[&] { scene.destroy(*own); }, {"exit walker"}},
+        {[&] { scene.createObject("another"); }, {}},
+        {[&] { own = &walker.addComponent<BoxCollider>(); }, {"enter walker"}},
+        {[&] { own->setEnabled(false); }, {"exit walker"}},
+        {[&] { scene.createObject("a third"); }, {}},
+        {[&] { own->setEnabled(true); }, {"enter walker"}},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        log.events.clear();
+        changes[i].first();
+        scene.step(0.02f);
+        EXPECT_EQ(log.events, changes[i].second) << "change " << i;
+    }
+}
+
 // Many boxes moved at random between steps: what each listener hears is what testing every trigger
 // against every body, in the order the boxes were made, says it should hear.
 TEST(Physics, PairsAndTheirOrderAreThoseOfATestOfEveryPair) {
