@@ -57,7 +57,6 @@ public:
     void prefetchPlacement() const {
         __builtin_prefetch(&parent_);
         __builtin_prefetch(&localScale_);
-        __builtin_prefetch(&stamp_);
     }
 
     // World placement.
@@ -109,14 +108,16 @@ private:
     void placementChanged() { stamp_ = ++lastStamp_; }
     static inline uint64_t lastStamp_ = 0;
 
-    SceneObject* owner_;
+    // Side by side, what the stamp and a root's position and scale read: a pass over many scattered nodes
+    // then mostly waits for one line of memory per node rather than two.
     Node* parent_ = nullptr;
-    Children children_;
-    Vec3 localPosition_{0.0f};
-    Quat localRotation_ = identityRotation();
-    Vec3 localScale_{1.0f};
     uint64_t stamp_ = ++lastStamp_;
+    Vec3 localPosition_{0.0f};
+    Vec3 localScale_{1.0f};
+    Quat localRotation_ = identityRotation();
+    SceneObject* owner_;
     NodeWatcher* watcher_ = nullptr;
+    Children children_;
     struct WorldCache {
         uint64_t stamp = 0; // no placement has this stamp
         Vec3 position{0.0f};

@@ -72,7 +72,7 @@ void Physics::gather() {
     world_.findAll(bodyBuffer_);
     for (Rigidbody* body : bodyBuffer_) {
         if (!body->enabled()) continue;
-        bodies_.push_back({body, nullptr, &body->node(), nullptr, body->object().componentsStamp(), {}, {}});
+        bodies_.push_back({body, nullptr, &body->node(), nullptr, {}, {}, body->object().componentsStamp()});
     }
     keepWhatWasSeen();
     // Point each body at its entry in boxes_. Both lists are in creation order, so the search almost

@@ -73,9 +73,9 @@ private:
         Box* box;
         const Node* node; // its box's too: read here, the reach test need not look at the box
         const BoxCollider* collider;
-        uint64_t componentsStamp; // its object's, when collider was found
         Settled settled;
         ReachSeen reach;
+        uint64_t componentsStamp; // its object's, when collider was found; last, as only a rebuild reads it
     };
     struct Pair {
         int trigger; // index into boxes_
