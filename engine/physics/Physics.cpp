@@ -124,7 +124,8 @@ void Physics::keepWhatWasSeen() {
 const BoxCollider* Physics::ownBox(const Rigidbody& body) {
     const TypeInfo& boxType = typeInfoOf<BoxCollider>();
     for (const auto& c : body.object().components())
-        if (&c->typeInfo() == &boxType && c->isAlive() && c->enabled()) return static_cast<const BoxCollider*>(c.get());
+        if (&c->typeInfo() == &boxType && c->isAlive() && c->enabled())
+            return static_cast<const BoxCollider*>(c.get());
     return nullptr;
 }
 
