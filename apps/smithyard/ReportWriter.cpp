@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace smithyard {
 
@@ -23,12 +25,17 @@ void ReportWriter::prepare() const {
 }
 
 void ReportWriter::writeFile(const std::filesystem::path& target, const std::string& text) {
+    writeFile(target, [&text](std::ostream& out) { out << text; });
+}
+
+void ReportWriter::writeFile(const std::filesystem::path& target,
+                             const std::function<void(std::ostream&)>& fill) {
     auto temp = target;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw ReportError("\"" + target.parent_path().string() + "\" cannot be written");
-        out << text;
+        fill(out);
         if (!out.flush()) throw ReportError("\"" + target.string() + "\" cannot be written");
     }
     std::error_code ec;
@@ -38,8 +45,8 @@ void ReportWriter::writeFile(const std::filesystem::path& target, const std::str
 
 void ReportWriter::write(const RunRecord& record) const {
     writeFile(dir_ / "summary.json", summaryJson(record));
-    writeFile(dir_ / "events.jsonl", eventsJsonl(record));
-    writeFile(dir_ / "timeline.csv", timelineCsv(record));
+    writeFile(dir_ / "events.jsonl", [&record](std::ostream& out) { writeEventsJsonl(out, record); });
+    writeFile(dir_ / "timeline.csv", [&record](std::ostream& out) { writeTimelineCsv(out, record); });
     writeFile(dir_ / "chart.svg", chartSvg(record));
 }
 
@@ -104,31 +111,44 @@ std::string ReportWriter::summaryJson(const RunRecord& r) {
 }
 
 std::string ReportWriter::eventsJsonl(const RunRecord& r) {
-    std::string out;
+    std::ostringstream out;
+    writeEventsJsonl(out, r);
+    return std::move(out).str();
+}
+
+void ReportWriter::writeEventsJsonl(std::ostream& out, const RunRecord& r) {
     for (const RunEvent& e : r.events) {
         nlohmann::ordered_json j = {{"time", rounded(e.time, 2)}, {"event", e.kind}, {"what", e.what}};
         if (e.kind == "purchase") j["price"] = rounded(e.amount, 2);
         if (e.kind == "payment") j["amount"] = rounded(e.amount, 2);
-        out += j.dump() + "\n";
+        out << j.dump() << "\n";
     }
-    return out;
 }
 
 std::string ReportWriter::timelineCsv(const RunRecord& r) {
-    std::string out =
+    std::ostringstream out;
+    writeTimelineCsv(out, r);
+    return std::move(out).str();
+}
+
+void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r) {
+    std::string line =
         "time,coins,income_per_minute,customers_served,clerks,multiplier,counters_open,cash_takers";
     for (const std::string& forge : r.forges)
-        out += "," + ReadableName::key(forge) + "_level";
-    out += ",earned,spent\n";
+        line += "," + ReadableName::key(forge) + "_level";
+    line += ",earned,spent\n";
+    out << line;
     for (const TimelineRow& row : r.timeline) {
-        out += fmt::format("{:.0f},{:.0f},{:.1f},{},{},{:g},{},{}", row.time, row.coins, row.incomePerMinute,
-                           row.customersServed, row.clerks, rounded(row.multiplier, 2), row.countersOpen,
-                           row.cashTakers);
+        line.clear(); // one row's text at a time, its buffer used again
+        fmt::format_to(std::back_inserter(line), "{:.0f},{:.0f},{:.1f},{},{},{:g},{},{}", row.time, row.coins,
+                       row.incomePerMinute, row.customersServed, row.clerks, rounded(row.multiplier, 2),
+                       row.countersOpen, row.cashTakers);
         for (size_t i = 0; i < r.forges.size(); ++i)
-            out += fmt::format(",{}", i < row.forgeLevels.size() ? row.forgeLevels[i] : 0);
-        out += fmt::format(",{:.0f},{:.0f}\n", row.earned, row.spent);
+            fmt::format_to(std::back_inserter(line), ",{}",
+                           i < row.forgeLevels.size() ? row.forgeLevels[i] : 0);
+        fmt::format_to(std::back_inserter(line), ",{:.0f},{:.0f}\n", row.earned, row.spent);
+        out << line;
     }
-    return out;
 }
 
 std::string ReportWriter::chartSvg(const RunRecord& r) {

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 
 namespace smithyard {
@@ -26,6 +28,9 @@ public:
     static std::string summaryJson(const RunRecord& record);
     static std::string eventsJsonl(const RunRecord& record);
     static std::string timelineCsv(const RunRecord& record);
+    // The long files go to their file line by line: an eight-hour run never holds them whole in memory.
+    static void writeEventsJsonl(std::ostream& out, const RunRecord& record);
+    static void writeTimelineCsv(std::ostream& out, const RunRecord& record);
     static std::string chartSvg(const RunRecord& record);
 
     // A figure as a reader wants it: 7.66, not 7.659999847412109.
@@ -34,6 +39,7 @@ public:
 
     // Writes beside, then renames: a file is never left half-written.
     static void writeFile(const std::filesystem::path& file, const std::string& text);
+    static void writeFile(const std::filesystem::path& file, const std::function<void(std::ostream&)>& fill);
 
 private:
     std::filesystem::path dir_;

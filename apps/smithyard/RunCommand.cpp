@@ -52,9 +52,8 @@ RunInputs inputsOf(const RunOptions& o, const std::string& contentHash, bool con
 }
 
 // The observer's events and the player's, in time order (the observer's first within a frame).
-std::vector<RunEvent> eventsOf(const RunObserver& observer, const std::vector<Purchase>& purchases,
+std::vector<RunEvent> eventsOf(std::vector<RunEvent> all, const std::vector<Purchase>& purchases,
                                const Persona& persona) {
-    std::vector<RunEvent> all = observer.events();
     for (const Purchase& p : purchases)
         all.push_back({p.time, "purchase", p.what, p.price});
     all.insert(all.end(), persona.events().begin(), persona.events().end());
@@ -205,10 +204,10 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     // After a fault the game may not even answer what it holds: the report keeps what it could read.
     FrameFault::during([&] { observer.fill(record.summary); });
     record.forges = observer.forgeNames();
-    record.timeline = observer.timeline();
+    record.timeline = observer.takeTimeline();
     // A replay has no player of its own to say what it bought; the shop's state says it.
     record.purchases = purchases ? purchases->purchases() : persona->purchases();
-    record.events = eventsOf(observer, record.purchases, *persona);
+    record.events = eventsOf(observer.takeEvents(), record.purchases, *persona);
 
     int code = stopSignal != 0 ? StopSignals::exitCode(stopSignal) : kExitOk;
     if (code == kExitOk && options.failOnStall && record.summary.stall) code = kExitStalled;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Scene;
@@ -32,6 +33,10 @@ public:
     void fill(RunSummary& summary) const; // the game's side of the summary
     const std::vector<TimelineRow>& timeline() const { return timeline_; }
     const std::vector<RunEvent>& events() const { return events_; }
+    // At the end of a run: the kept rows and events move into the record rather than being copied, so a
+    // long run never holds its timeline twice.
+    std::vector<TimelineRow> takeTimeline() { return std::move(timeline_); }
+    std::vector<RunEvent> takeEvents() { return std::move(events_); }
     std::vector<std::string> forgeNames() const;
     TimelineRow current() const;
 

@@ -134,10 +134,10 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     record.summary.seed = options.seed;
     // After a fault the game may not even answer what it holds: the report keeps what it could read.
     FrameFault::during([&] { observer.fill(record.summary); });
-    record.timeline = observer.timeline();
+    record.timeline = observer.takeTimeline();
     record.purchases = purchases.purchases();
     record.forges = observer.forgeNames();
-    record.events = observer.events();
+    record.events = observer.takeEvents();
     for (const Purchase& p : record.purchases)
         record.events.push_back({p.time, "purchase", p.what, p.price});
     std::stable_sort(record.events.begin(), record.events.end(),
