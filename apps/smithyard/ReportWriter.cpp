@@ -154,6 +154,8 @@ void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r) {
 std::string ReportWriter::chartSvg(const RunRecord& r) {
     double tMax = 60, coinsMax = 1, incomeMax = 1;
     SvgPlot::Points coins, income;
+    coins.reserve(r.timeline.size());
+    income.reserve(r.timeline.size());
     for (const TimelineRow& row : r.timeline) {
         tMax = std::max(tMax, row.time);
         coinsMax = std::max(coinsMax, row.coins);

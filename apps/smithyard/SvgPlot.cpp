@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 namespace smithyard {
 
 namespace {
@@ -36,15 +38,19 @@ double SvgPlot::y(Side side, double value) const {
 
 std::string SvgPlot::points(Side side, const Points& points) const {
     std::string out;
+    out.reserve(points.size() * 12); // "123.4,56.7 " a point: a long line is grown once, not doubled
     for (const auto& [t, v] : points)
-        out += fmt::format("{:.1f},{:.1f} ", x(t), y(side, v));
+        fmt::format_to(std::back_inserter(out), "{:.1f},{:.1f} ", x(t), y(side, v));
     return out;
 }
 
 void SvgPlot::line(Side side, const Points& pts, const std::string& colour, double width,
                    const std::string& legend) {
-    body_ += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"{}\" points=\"{}\"/>\n",
-                         colour, width, points(side, pts));
+    // Appended piece by piece: the points of a long run are the bulk of the chart, kept once.
+    body_ +=
+        fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"{}\" points=\"", colour, width);
+    body_ += points(side, pts);
+    body_ += "\"/>\n";
     if (!legend.empty()) legend_.emplace_back(legend, colour);
 }
 
@@ -104,7 +110,9 @@ std::string SvgPlot::svg(double offsetY) const {
         out += fmt::format("<text transform=\"translate({:.1f},{:.1f}) rotate(90)\" text-anchor=\"middle\" "
                            "fill=\"{}\">{}</text>\n",
                            kWidth - 14, kTop + kPlotH / 2, kRightColour, escaped(rightName_));
-    out += marks_ + body_;
+    out.reserve(out.size() + marks_.size() + body_.size() + 256); // the lines are most of a long run's chart
+    out += marks_;
+    out += body_;
     out += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"none\" stroke=\"#444\"/>\n",
                        kLeft, kTop, kPlotW, kPlotH);
     out += "</svg>\n";
