@@ -138,14 +138,18 @@ void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r) {
         line += "," + ReadableName::key(forge) + "_level";
     line += ",earned,spent\n";
     out << line;
-    for (const TimelineRow& row : r.timeline) {
+    const size_t forges = r.forges.size();
+    for (size_t k = 0; k < r.timeline.size(); ++k) {
+        const TimelineRow& row = r.timeline[k];
         line.clear(); // one row's text at a time, its buffer used again
         fmt::format_to(std::back_inserter(line), "{:.0f},{:.0f},{:.1f},{},{},{:g},{},{}", row.time, row.coins,
                        row.incomePerMinute, row.customersServed, row.clerks, rounded(row.multiplier, 2),
                        row.countersOpen, row.cashTakers);
-        for (size_t i = 0; i < r.forges.size(); ++i)
+        for (size_t i = 0; i < forges; ++i) {
+            const size_t at = k * forges + i;
             fmt::format_to(std::back_inserter(line), ",{}",
-                           i < row.forgeLevels.size() ? row.forgeLevels[i] : 0);
+                           at < r.timelineForgeLevels.size() ? r.timelineForgeLevels[at] : 0);
+        }
         fmt::format_to(std::back_inserter(line), ",{:.0f},{:.0f}\n", row.earned, row.spent);
         out << line;
     }

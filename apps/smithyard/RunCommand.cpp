@@ -205,6 +205,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     FrameFault::during([&] { observer.fill(record.summary); });
     record.forges = observer.forgeNames();
     record.timeline = observer.takeTimeline();
+    record.timelineForgeLevels = observer.takeTimelineForgeLevels();
     // A replay has no player of its own to say what it bought; the shop's state says it.
     record.purchases = purchases ? purchases->purchases() : persona->purchases();
     record.events = eventsOf(observer.takeEvents(), record.purchases, *persona);

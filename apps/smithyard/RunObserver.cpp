@@ -158,7 +158,15 @@ void RunObserver::sample(double at) {
     noteMilestones(scratchRow_);
     stall_.look(scene_, scratchRow_);
     ++samples_;
-    if (keepTimeline_) timeline_.push_back(std::move(scratchRow_));
+    if (keepTimeline_) keepRow();
+}
+
+// A kept row leaves its forge levels in the one flat list; the scratch row keeps its own for the next second.
+void RunObserver::keepRow() {
+    std::vector<int> levels = std::move(scratchRow_.forgeLevels);
+    timelineForgeLevels_.insert(timelineForgeLevels_.end(), levels.begin(), levels.end());
+    timeline_.push_back(scratchRow_);
+    scratchRow_.forgeLevels = std::move(levels);
 }
 
 void RunObserver::noteMilestones(const TimelineRow& row) {
@@ -191,7 +199,7 @@ void RunObserver::fillRow(TimelineRow& row) const {
     row.multiplier = multiplier();
     row.countersOpen = static_cast<int>(countersOpened_.size());
     row.forgeLevels.clear();
-    row.forgeLevels.reserve(forges_.size()); // a kept row takes its levels along: one allocation, not one a forge
+    row.forgeLevels.reserve(forges_.size());
     for (const auto& forge : forges_)
         row.forgeLevels.push_back(forge ? forge->currentLevel : 0);
     row.earned = earned_;

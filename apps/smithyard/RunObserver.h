@@ -37,6 +37,7 @@ public:
     // long run never holds its timeline twice.
     std::vector<TimelineRow> takeTimeline() { return std::move(timeline_); }
     std::vector<RunEvent> takeEvents() { return std::move(events_); }
+    std::vector<int> takeTimelineForgeLevels() { return std::move(timelineForgeLevels_); }
     std::vector<std::string> forgeNames() const;
     TimelineRow current() const;
 
@@ -49,6 +50,7 @@ private:
     void sample(double at);
     void fillRow(TimelineRow& row) const;
     void noteMilestones(const TimelineRow& row);
+    void keepRow();
     int clerks() const;
     int cashTakers() const;
     double multiplier() const;
@@ -62,6 +64,7 @@ private:
     std::deque<std::pair<double, double>> recentEarnings_; // (time, amount) of the last minute
     double recentSum_ = 0;
     std::vector<TimelineRow> timeline_;
+    std::vector<int> timelineForgeLevels_; // the kept rows' forge levels, row after row
     std::vector<RunEvent> events_;
     MilestoneLog milestones_;
     StallWatch stall_;

@@ -18,7 +18,7 @@ struct TimelineRow {
     double multiplier = 0;
     int countersOpen = 0;
     int cashTakers = 0;
-    std::vector<int> forgeLevels; // in the order of RunRecord::forges
+    std::vector<int> forgeLevels; // in the order of RunRecord::forges; a kept row leaves them in the record
     double earned = 0;            // since the run began
     double spent = 0;
 };
@@ -92,6 +92,9 @@ struct RunRecord {
     RunSummary summary;
     std::vector<std::string> forges; // readable names, the columns of the forge levels
     std::vector<TimelineRow> timeline;
+    // The forge levels of the kept rows, row after row, forges.size() a row: one block for a whole run
+    // rather than a small block a simulated second.
+    std::vector<int> timelineForgeLevels;
     std::vector<Purchase> purchases;
     std::vector<RunEvent> events; // in time order
 };

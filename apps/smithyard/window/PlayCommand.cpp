@@ -135,6 +135,7 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     // After a fault the game may not even answer what it holds: the report keeps what it could read.
     FrameFault::during([&] { observer.fill(record.summary); });
     record.timeline = observer.takeTimeline();
+    record.timelineForgeLevels = observer.takeTimelineForgeLevels();
     record.purchases = purchases.purchases();
     record.forges = observer.forgeNames();
     record.events = observer.takeEvents();
