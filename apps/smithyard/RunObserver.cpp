@@ -154,6 +154,7 @@ void RunObserver::afterFrame() {
 // Without a timeline to keep, one row is filled again every second rather than made anew.
 void RunObserver::sample(double at) {
     fillRow(scratchRow_);
+    fillForgeLevels();
     scratchRow_.time = at;
     noteMilestones(scratchRow_);
     stall_.look(scene_, scratchRow_);
@@ -161,12 +162,10 @@ void RunObserver::sample(double at) {
     if (keepTimeline_) keepRow();
 }
 
-// A kept row leaves its forge levels in the one flat list; the scratch row keeps its own for the next second.
+// A kept row's forge levels go to the one flat list of all rows, not to a small block of their own.
 void RunObserver::keepRow() {
-    std::vector<int> levels = std::move(scratchRow_.forgeLevels);
-    timelineForgeLevels_.insert(timelineForgeLevels_.end(), levels.begin(), levels.end());
     timeline_.push_back(scratchRow_);
-    scratchRow_.forgeLevels = std::move(levels);
+    timelineForgeLevels_.insert(timelineForgeLevels_.end(), forgeLevels_.begin(), forgeLevels_.end());
 }
 
 void RunObserver::noteMilestones(const TimelineRow& row) {
@@ -175,8 +174,8 @@ void RunObserver::noteMilestones(const TimelineRow& row) {
     milestones_.count("clerk", row.clerks, at);
     milestones_.count("cash_taker", row.cashTakers, at);
     const auto& keys = forgeKeys();
-    for (size_t i = 0; i < keys.size() && i < row.forgeLevels.size(); ++i)
-        milestones_.count(keys[i], row.forgeLevels[i], at);
+    for (size_t i = 0; i < keys.size() && i < forgeLevels_.size(); ++i)
+        milestones_.count(keys[i], forgeLevels_[i], at);
     for (size_t i = 0; i < unlockables_.size(); ++i)
         if (scene_.store().getInt(unlockables_[i], 0) == 1) milestones_.reach(unlockableKeys_[i], at);
     milestones_.threshold("multiplier", row.multiplier + 1e-6, kMultipliers, row.time);
@@ -198,12 +197,14 @@ void RunObserver::fillRow(TimelineRow& row) const {
     row.cashTakers = cashTakers();
     row.multiplier = multiplier();
     row.countersOpen = static_cast<int>(countersOpened_.size());
-    row.forgeLevels.clear();
-    row.forgeLevels.reserve(forges_.size());
-    for (const auto& forge : forges_)
-        row.forgeLevels.push_back(forge ? forge->currentLevel : 0);
     row.earned = earned_;
     row.spent = spent_;
+}
+
+void RunObserver::fillForgeLevels() {
+    forgeLevels_.clear();
+    for (const auto& forge : forges_)
+        forgeLevels_.push_back(forge ? forge->currentLevel : 0);
 }
 
 void RunObserver::fill(RunSummary& s) const {

@@ -49,6 +49,7 @@ private:
     void counterOpened(const std::string& name);
     void sample(double at);
     void fillRow(TimelineRow& row) const;
+    void fillForgeLevels();
     void noteMilestones(const TimelineRow& row);
     void keepRow();
     int clerks() const;
@@ -70,6 +71,7 @@ private:
     StallWatch stall_;
     double nextSample_ = 1.0;
     TimelineRow scratchRow_;
+    std::vector<int> forgeLevels_;                       // of the latest sample, in the order of forgeNames()
     mutable std::vector<game::NPCAIclerk*> clerkBuffer_; // kept between counts, so counting allocates nothing
     mutable std::vector<game::BankClerk*> cashTakerBuffer_;
     long samples_ = 0;

@@ -18,8 +18,7 @@ struct TimelineRow {
     double multiplier = 0;
     int countersOpen = 0;
     int cashTakers = 0;
-    std::vector<int> forgeLevels; // in the order of RunRecord::forges; a kept row leaves them in the record
-    double earned = 0;            // since the run began
+    double earned = 0; // since the run began
     double spent = 0;
 };
 
