@@ -13,7 +13,7 @@ std::optional<engine::Vec2> ScreenTap::pointOf(engine::Scene& scene, const engin
     if (!camera) return std::nullopt;
     engine::Vec3 world = object.node().position();
     if (const auto* box = object.getComponent<engine::BoxCollider>())
-        world = object.node().transformPoint(box->center);
+        world = object.node().transformPoint(box->center());
     const engine::Vec3 s = camera->worldToScreen(world);
     if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->screenSize.x || s.y > camera->screenSize.y)
         return std::nullopt;

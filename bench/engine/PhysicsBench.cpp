@@ -32,8 +32,8 @@ void BM_PhysicsBouncingCrowd(benchmark::State& state) {
         walker.node().setPosition(Vec3(static_cast<float>(i % 20), 1, 5.0f + static_cast<float>(i / 20)));
         BoxCollider& box = walker.addComponent<BoxCollider>();
         box.isTrigger = true;
-        box.center = Vec3(0, 0.5f, 0);
-        walker.addComponent<Rigidbody>().isKinematic = true;
+        box.setCenter(Vec3(0, 0.5f, 0));
+        walker.addComponent<Rigidbody>().setKinematic(true);
         crowd.push_back(&walker.node());
     }
     constexpr float kStep = 0.02f; // one fixed step a frame

@@ -13,18 +13,30 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(BoxCollider)
 
 void BoxCollider::reflect(Reflect<BoxCollider>& r) {
-    r.field("center", &BoxCollider::center)
-        .field("size", &BoxCollider::size)
+    r.field("center", &BoxCollider::center_)
+        .field("size", &BoxCollider::size_)
         .field("isTrigger", &BoxCollider::isTrigger);
+}
+
+void BoxCollider::setCenter(Vec3 center) {
+    if (std::memcmp(&center_, &center, sizeof(Vec3)) == 0) return;
+    center_ = center;
+    ++shapeVersion_;
+}
+
+void BoxCollider::setSize(Vec3 size) {
+    if (std::memcmp(&size_, &size, sizeof(Vec3)) == 0) return;
+    size_ = size;
+    ++shapeVersion_;
 }
 
 void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {
     const uint64_t stamp = node().placementStamp();
     if (!bounds_.valid || bounds_.stamp != stamp ||
-        std::memcmp(&bounds_.center, &center, sizeof(Vec3)) != 0 ||
-        std::memcmp(&bounds_.size, &size, sizeof(Vec3)) != 0) {
+        std::memcmp(&bounds_.center, &center_, sizeof(Vec3)) != 0 ||
+        std::memcmp(&bounds_.size, &size_, sizeof(Vec3)) != 0) {
         computeWorldBounds(bounds_.min, bounds_.max);
-        bounds_ = {true, stamp, center, size, bounds_.min, bounds_.max};
+        bounds_ = {true, stamp, center_, size_, bounds_.min, bounds_.max};
     }
     min = bounds_.min;
     max = bounds_.max;
@@ -34,10 +46,10 @@ void BoxCollider::computeWorldBounds(Vec3& min, Vec3& max) const {
     Vec3 position, scale;
     Quat rotation;
     node().worldPlacement(position, rotation, scale);
-    const Vec3 c = position + rotation * (scale * center);
+    const Vec3 c = position + rotation * (scale * center_);
     // The box's half extents along each world axis: |R| times the scaled half size.
     const glm::mat3 r = glm::mat3_cast(rotation);
-    const Vec3 half = glm::abs(scale * size * 0.5f);
+    const Vec3 half = glm::abs(scale * size_ * 0.5f);
     Vec3 extent(0.0f);
     for (int axis = 0; axis < 3; ++axis)
         extent += glm::abs(r[axis]) * half[axis];
@@ -48,9 +60,9 @@ void BoxCollider::computeWorldBounds(Vec3& min, Vec3& max) const {
 std::optional<float> BoxCollider::raycast(const Ray& ray) const {
     // Slab test in the box's own space, so rotated and scaled boxes are exact.
     const Mat4 toLocal = node().worldToLocal();
-    const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1.0f)) - center;
+    const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1.0f)) - center_;
     const Vec3 d = Vec3(toLocal * Vec4(ray.direction, 0.0f));
-    const Vec3 half = size * 0.5f;
+    const Vec3 half = size_ * 0.5f;
     float tMin = 0.0f, tMax = std::numeric_limits<float>::max();
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) {
@@ -64,7 +76,7 @@ std::optional<float> BoxCollider::raycast(const Ray& ray) const {
         if (tMin > tMax) return std::nullopt;
     }
     // Back in world units: the local direction may be scaled.
-    const Vec3 hitWorld = Vec3(node().localToWorld() * Vec4(o + center + d * tMin, 1.0f));
+    const Vec3 hitWorld = Vec3(node().localToWorld() * Vec4(o + center_ + d * tMin, 1.0f));
     return glm::length(hitWorld - ray.origin);
 }
 

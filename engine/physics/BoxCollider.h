@@ -14,9 +14,16 @@ struct Ray;
 class BoxCollider : public Component {
     ENGINE_COMPONENT(BoxCollider)
 public:
-    Vec3 center{0.0f};
-    Vec3 size{1.0f};
     bool isTrigger = false;
+
+    Vec3 center() const { return center_; }
+    Vec3 size() const { return size_; }
+    void setCenter(Vec3 center);
+    void setSize(Vec3 size);
+    // A new value whenever some box was moved on its object or resized: physics keeps the boxes it tests
+    // and reads none of them again until this changes. Content sets the fields of new boxes only, which
+    // physics takes in with the change of the scene.
+    static uint64_t shapeVersion() { return shapeVersion_; }
 
     // The box in world space, axis-aligned around the rotated box; worked out again only after the box
     // or its placement changed.
@@ -27,6 +34,9 @@ public:
     static void reflect(Reflect<BoxCollider>& r);
 
 private:
+    Vec3 center_{0.0f};
+    Vec3 size_{1.0f};
+    static inline uint64_t shapeVersion_ = 0;
     void computeWorldBounds(Vec3& min, Vec3& max) const;
     struct Bounds {
         bool valid = false;

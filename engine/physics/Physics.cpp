@@ -51,9 +51,15 @@ void Physics::step(float dt) {
     updateTriggers();
 }
 
+// A box moved or resized on its object, or a body made kinematic or loose, is taken in as a change of the
+// structure is: rare, and then no step need read the boxes' and bodies' settings.
 void Physics::gatherIfChanged() {
-    if (world_.structureVersion() == seenStructure_) return;
+    if (world_.structureVersion() == seenStructure_ && BoxCollider::shapeVersion() == seenShapes_ &&
+        Rigidbody::kindVersion() == seenKinds_)
+        return;
     seenStructure_ = world_.structureVersion();
+    seenShapes_ = BoxCollider::shapeVersion();
+    seenKinds_ = Rigidbody::kindVersion();
     gather();
 }
 
@@ -72,7 +78,7 @@ void Physics::gather() {
     world_.findAll(bodyBuffer_);
     for (Rigidbody* body : bodyBuffer_) {
         if (!body->enabled()) continue;
-        bodies_.push_back({body, nullptr, &body->node(), nullptr, {}, {}, body->object().componentsStamp()});
+        bodies_.push_back({body, nullptr, &body->node(), nullptr, {}, -1, body->object().componentsStamp()});
     }
     keepWhatWasSeen();
     // Point each body at its entry in boxes_. Both lists are in creation order, so the search almost
@@ -93,6 +99,8 @@ void Physics::gather() {
     }
     refreshListened();
     sortParticipants();
+    listReachEntries();
+    listLooseBodies();
 }
 
 // A body that was there before keeps what its last steps saw, and its box while none of its object's
@@ -115,7 +123,7 @@ void Physics::keepWhatWasSeen() {
         entry.collider = sameComponents ? before->collider : ownBox(*entry.body);
         if (before && before->collider == entry.collider) {
             entry.settled = before->settled;
-            entry.reach = before->reach;
+            entry.reachIndex = before->reachIndex; // into lastReach_ until listReachEntries
         }
     }
 }
@@ -148,6 +156,46 @@ void Physics::sortParticipants() {
         triggers_.push_back(static_cast<int>(i));
         (b.listened ? listenedTriggers_ : otherTriggers_).push_back(static_cast<int>(i));
     }
+}
+
+// The reach pass's own list: the bodies of otherBodies_, in the same order. A body kept from before keeps
+// what its last test saw while its box is as it was then.
+void Physics::listReachEntries() {
+    lastReach_.swap(reach_);
+    reach_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyEntry& entry = bodies_[i];
+        const int before = entry.reachIndex; // into lastReach_, as kept from the body's entry before
+        entry.reachIndex = -1;
+        if (!entry.box || entry.box->listened) continue;
+        ReachEntry fresh;
+        fresh.node = entry.node;
+        fresh.center = entry.collider->center();
+        fresh.size = entry.collider->size();
+        fresh.body = static_cast<int>(i);
+        entry.reachIndex = static_cast<int>(reach_.size());
+        const ReachEntry* seen = before >= 0 ? &lastReach_[static_cast<size_t>(before)] : nullptr;
+        if (seen && sameBits(seen->center, fresh.center) && sameBits(seen->size, fresh.size)) {
+            reach_.push_back(*seen);
+            reach_.back().body = fresh.body;
+        } else {
+            reach_.push_back(fresh);
+        }
+    }
+}
+
+// After the reach changed, no answer kept is good, nor any room.
+void Physics::forgetReachTests() {
+    for (ReachEntry& r : reach_) {
+        r.stamp = 0;
+        r.scaleRoom = -1.0f;
+    }
+}
+
+void Physics::listLooseBodies() {
+    looseBodies_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (!bodies_[i].body->isKinematic()) looseBodies_.push_back(static_cast<int>(i));
 }
 
 // Only a trigger or a body takes part in a pair, so only theirs is looked up; a box seen before keeps its
@@ -183,11 +231,11 @@ const Physics::Box* Physics::sameBoxBefore(const Box& box, size_t& next) const {
 // ---- bodies ----------------------------------------------------------------------------------------------
 
 void Physics::integrate(float dt) {
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        if (i + kPrefetchAhead < bodies_.size())
-            __builtin_prefetch(&bodies_[i + kPrefetchAhead].body->isKinematic);
-        BodyEntry& entry = bodies_[i];
-        if (entry.body->isKinematic) continue;
+    for (size_t k = 0; k < looseBodies_.size(); ++k) {
+        if (k + kPrefetchAhead < looseBodies_.size())
+            __builtin_prefetch(
+                &bodies_[static_cast<size_t>(looseBodies_[k + kPrefetchAhead])].body->velocity);
+        BodyEntry& entry = bodies_[static_cast<size_t>(looseBodies_[k])];
         if (unchangedSince(entry, dt)) continue;
         integrateBody(entry, dt);
     }
@@ -202,7 +250,7 @@ bool Physics::unchangedSince(const BodyEntry& entry, float dt) {
     const BoxCollider* box = entry.box ? entry.box->collider : nullptr;
     return s.stamp == body.node().placementStamp() && sameBits(s.velocity, body.velocity) && s.dt == dt &&
            sameBits(s.friction, body.friction) && s.useGravity == body.useGravity &&
-           (!box || (sameBits(s.boxCenterY, box->center.y) && sameBits(s.boxSizeY, box->size.y)));
+           (!box || (sameBits(s.boxCenterY, box->center().y) && sameBits(s.boxSizeY, box->size().y)));
 }
 
 void Physics::integrateBody(BodyEntry& entry, float dt) {
@@ -212,7 +260,7 @@ void Physics::integrateBody(BodyEntry& entry, float dt) {
     const Vec3 localBefore = node.localPosition();
     const Vec3 velocityBefore = body->velocity;
 
-    const float bottomOffset = box ? (box->size.y * 0.5f - box->center.y) * node.lossyScale().y : 0.0f;
+    const float bottomOffset = box ? (box->size().y * 0.5f - box->center().y) * node.lossyScale().y : 0.0f;
     Vec3 v = body->velocity;
     if (body->useGravity) v.y -= kGravity * dt;
     Vec3 p = node.position() + v * dt;
@@ -236,8 +284,8 @@ void Physics::integrateBody(BodyEntry& entry, float dt) {
     s.dt = dt;
     s.friction = body->friction;
     s.useGravity = body->useGravity;
-    s.boxCenterY = box ? box->center.y : 0.0f;
-    s.boxSizeY = box ? box->size.y : 0.0f;
+    s.boxCenterY = box ? box->center().y : 0.0f;
+    s.boxSizeY = box ? box->size().y : 0.0f;
 }
 
 // ---- triggers --------------------------------------------------------------------------------------------
@@ -274,7 +322,7 @@ void Physics::boundTriggers() {
     const Vec3 size = glm::max(glm::abs(reachMin_), glm::abs(reachMax_));
     reachSize_ = size.x + size.y + size.z;
     if (wasValid != reachValid_ || !sameBits(wasMin, reachMin_) || !sameBits(wasMax, reachMax_))
-        ++reachVersion_;
+        forgetReachTests();
     for (int t : otherTriggers_) {
         Box& b = boxes_[static_cast<size_t>(t)];
         b.collider->worldBounds(b.min, b.max);
@@ -290,110 +338,88 @@ void Physics::boundBodies() {
     }
     reachingBodies_.clear();
     if (!listenedTriggers_.empty())
-        for (size_t k = 0; k < otherBodies_.size(); ++k) {
-            if (k + 2 * kPrefetchAhead < otherBodies_.size())
-                prefetchEntry(bodies_[static_cast<size_t>(otherBodies_[k + 2 * kPrefetchAhead])]);
-            if (k + kPrefetchAhead < otherBodies_.size())
-                prefetchReachTest(bodies_[static_cast<size_t>(otherBodies_[k + kPrefetchAhead])]);
-            const int i = otherBodies_[k];
-            BodyEntry& entry = bodies_[static_cast<size_t>(i)];
+        for (size_t k = 0; k < reach_.size(); ++k) {
+            // The nodes lie scattered in memory, and the reach test of each is short: asked for a few
+            // bodies ahead, they arrive while the bodies before them are tested.
+            if (k + kPrefetchAhead < reach_.size()) reach_[k + kPrefetchAhead].node->prefetchPlacement();
+            ReachEntry& entry = reach_[k];
             if (stillOutOfReach(entry)) continue;
-            entry.box->collider->worldBounds(entry.box->min, entry.box->max);
-            reachingBodies_.push_back(i);
+            Box& box = *bodies_[static_cast<size_t>(entry.body)].box;
+            box.collider->worldBounds(box.min, box.max);
+            reachingBodies_.push_back(entry.body);
         }
     allBodies_.clear();
     std::merge(listenedBodies_.begin(), listenedBodies_.end(), reachingBodies_.begin(), reachingBodies_.end(),
                std::back_inserter(allBodies_));
 }
 
-// The nodes and boxes of the bodies lie scattered in memory, and the reach test of each is short: asked for
-// a few bodies ahead, they arrive while the bodies before them are tested.
-void Physics::prefetchEntry(const BodyEntry& entry) {
-    __builtin_prefetch(&entry.node);
-    __builtin_prefetch(&entry.reach);
-}
-
-void Physics::prefetchReachTest(const BodyEntry& entry) {
-    entry.node->prefetchPlacement();
-    __builtin_prefetch(&entry.collider->center);
-    __builtin_prefetch(&entry.collider->size);
-}
-
 // The answer of the reach test is kept until the body's placement, its box or the reach changes, so a
 // body at rest far away costs a look at its stamp. A root body found out of reach also keeps how far its
 // scale may grow where it stands and still leave it out: a standing customer bounces, changing only its
 // scale, and needs no new test while the bounce stays within that room.
-bool Physics::stillOutOfReach(BodyEntry& entry) const {
+bool Physics::stillOutOfReach(ReachEntry& entry) const {
     const uint64_t stamp = entry.node->placementStamp();
-    ReachSeen& seen = entry.reach;
-    const Vec3 center = entry.collider->center, size = entry.collider->size;
-    const bool sameBox =
-        seen.reachVersion == reachVersion_ && sameBits(seen.center, center) && sameBits(seen.size, size);
-    if (sameBox && seen.stamp == stamp) return seen.out;
-    if (sameBox && seen.out && scaledWithinRoom(*entry.node, seen)) {
-        seen.stamp = stamp;
+    if (entry.stamp == stamp) return entry.out;
+    if (entry.out && scaledWithinRoom(*entry.node, entry)) {
+        entry.stamp = stamp;
         return true;
     }
-    // Field by field: a record written whole and read back at once stalls the step.
     const bool out = outOfReach(entry);
-    seen.stamp = stamp;
-    seen.reachVersion = reachVersion_;
-    seen.center = center;
-    seen.size = size;
-    seen.out = out;
+    entry.stamp = stamp;
+    entry.out = out;
     keepScaleRoom(entry);
     return out;
 }
 
 // The same root position, and no axis of the scale beyond the room (a NaN is beyond any room).
-bool Physics::scaledWithinRoom(const Node& node, const ReachSeen& seen) {
-    if (node.parent() || !sameBits(seen.position, node.localPosition())) return false;
+bool Physics::scaledWithinRoom(const Node& node, const ReachEntry& entry) {
+    if (node.parent() || !sameBits(entry.position, node.localPosition())) return false;
     const Vec3 s = magnitudes(node.localScale());
-    return (int(s.x <= seen.scaleRoom) & int(s.y <= seen.scaleRoom) & int(s.z <= seen.scaleRoom)) != 0;
+    return (int(s.x <= entry.scaleRoom) & int(s.y <= entry.scaleRoom) & int(s.z <= entry.scaleRoom)) != 0;
 }
 
 // The box lies within a cube around its position of half side at most the largest scale magnitude times
 // the summed magnitudes of centre and half size; the room keeps that cube, with twice the reach test's
 // margins, short of the widest gap between the position and the reach. The doubled margins are far above
 // the rounding in working the room out, so the room says "out" only where the reach test would.
-void Physics::keepScaleRoom(BodyEntry& entry) const {
-    ReachSeen& seen = entry.reach;
-    seen.scaleRoom = -1.0f; // none: every axis of a scale has a magnitude of at least zero
-    if (!seen.out || entry.node->parent()) return;
+void Physics::keepScaleRoom(ReachEntry& entry) const {
+    entry.scaleRoom = -1.0f; // none: every axis of a scale has a magnitude of at least zero
+    if (!entry.out || entry.node->parent()) return;
     const Vec3 p = entry.node->localPosition();
-    if (!sameBits(seen.position, p)) { // a walker: it moves on before a room would be of use
-        seen.position = p;
+    if (!sameBits(entry.position, p)) { // a walker: it moves on before a room would be of use
+        entry.position = p;
         return;
     }
     const float gap = std::max({p.x - reachMax_.x, reachMin_.x - p.x, p.y - reachMax_.y, reachMin_.y - p.y,
                                 p.z - reachMax_.z, reachMin_.z - p.z});
     const Vec3 a = magnitudes(p);
     const float radiusRoom = (gap - 2e-3f - 2e-4f * (reachSize_ + ((a.x + a.y) + a.z))) / (1.0f + 2e-4f);
-    const Vec3 c = magnitudes(entry.collider->center), h = magnitudes(entry.collider->size * 0.5f);
+    const Vec3 c = magnitudes(entry.center), h = magnitudes(entry.size * 0.5f);
     const float extent = ((c.x + c.y) + c.z) + ((h.x + h.y) + h.z);
     if (!(radiusRoom > 0.0f)) return;
-    seen.scaleRoom = extent > 0.0f ? radiusRoom / extent : std::numeric_limits<float>::max();
+    entry.scaleRoom = extent > 0.0f ? radiusRoom / extent : std::numeric_limits<float>::max();
 }
 
 // A cheap test that can only err towards "it might reach": the box lies within a cube around its node's
 // world position, whose half side is the scaled centre offset plus the scaled half size, each summed over
 // the three axes, which no rotation exceeds. The margin is far above any rounding in the exact bounds.
-bool Physics::outOfReach(const BodyEntry& entry) const {
+bool Physics::outOfReach(const ReachEntry& entry) const {
     if (!reachValid_) return false;
     const Node& node = *entry.node;
-    if (!node.parent()) return outOfReachAt(node.localPosition(), node.localScale(), *entry.collider);
+    if (!node.parent())
+        return outOfReachAt(node.localPosition(), node.localScale(), entry.center, entry.size);
     Vec3 p, scale;
     Quat rotation;
     node.worldPlacement(p, rotation, scale);
-    return outOfReachAt(p, scale, *entry.collider);
+    return outOfReachAt(p, scale, entry.center, entry.size);
 }
 
 // Without a branch on any sign or side: the bodies come in no order of where they stand that a branch
 // predictor could learn, and a missed guess costs more than the whole test.
-bool Physics::outOfReachAt(Vec3 p, Vec3 scale, const BoxCollider& collider) const {
+bool Physics::outOfReachAt(Vec3 p, Vec3 scale, Vec3 center, Vec3 size) const {
     // Summed as independent terms rather than one long chain: the order of the sums is of no matter to a
     // test this loose.
-    const Vec3 r = magnitudes(scale * collider.center) + magnitudes(scale * collider.size * 0.5f);
+    const Vec3 r = magnitudes(scale * center) + magnitudes(scale * size * 0.5f);
     const float radius = (r.x + r.y) + r.z;
     const Vec3 a = magnitudes(p);
     const float reach = radius + 1e-3f + 1e-4f * ((radius + reachSize_) + ((a.x + a.y) + a.z));

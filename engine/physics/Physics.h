@@ -58,23 +58,26 @@ private:
         float dt = 0, friction = 0, boxCenterY = 0, boxSizeY = 0;
         bool useGravity = false;
     };
-    // What the reach test of a body nobody listens to last saw, and its answer: the same placement, box
-    // and reach give the same answer.
-    struct ReachSeen {
-        uint64_t stamp = 0; // no placement has this stamp
-        uint64_t reachVersion = 0;
-        Vec3 center{0.0f}, size{0.0f};
-        bool out = false;
+    // What the reach pass reads and writes for a body nobody listens to, side by side in one dense list
+    // apart from the rest of the body's entry, so that the pass streams through it: its node, its box as
+    // it was when the list was made (a moved or resized box makes it anew), and what its last reach test
+    // saw with the answer. The same placement, box and reach give the same answer.
+    struct ReachEntry {
+        const Node* node = nullptr;
+        uint64_t stamp = 0;      // no placement has this stamp
         Vec3 position{0.0f};     // of a root body found out of reach
         float scaleRoom = -1.0f; // the largest scale magnitude on any axis that leaves it out there
+        Vec3 center{0.0f}, size{0.0f};
+        int body = -1; // its place in bodies_
+        bool out = false;
     };
     struct BodyEntry {
         Rigidbody* body;
         Box* box;
-        const Node* node; // its box's too: read here, the reach test need not look at the box
+        const Node* node; // its box's too
         const BoxCollider* collider;
         Settled settled;
-        ReachSeen reach;
+        int reachIndex;           // its place in reach_, or -1
         uint64_t componentsStamp; // its object's, when collider was found; last, as only a rebuild reads it
     };
     struct Pair {
@@ -94,17 +97,18 @@ private:
     static void integrateBody(BodyEntry& entry, float dt);
     static bool unchangedSince(const BodyEntry& entry, float dt);
     void sortParticipants();
+    void listReachEntries();
+    void forgetReachTests();
+    void listLooseBodies();
     void updateTriggers();
     void boundTriggers();
     void boundBodies();
     static constexpr size_t kPrefetchAhead = 6; // bodies whose reach test is asked of the memory early
-    static void prefetchEntry(const BodyEntry& entry);
-    static void prefetchReachTest(const BodyEntry& entry);
-    bool outOfReach(const BodyEntry& entry) const;
-    bool outOfReachAt(Vec3 position, Vec3 scale, const BoxCollider& collider) const;
-    bool stillOutOfReach(BodyEntry& entry) const;
-    static bool scaledWithinRoom(const Node& node, const ReachSeen& seen);
-    void keepScaleRoom(BodyEntry& entry) const;
+    bool outOfReach(const ReachEntry& entry) const;
+    bool outOfReachAt(Vec3 position, Vec3 scale, Vec3 center, Vec3 size) const;
+    bool stillOutOfReach(ReachEntry& entry) const;
+    static bool scaledWithinRoom(const Node& node, const ReachEntry& entry);
+    void keepScaleRoom(ReachEntry& entry) const;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
     void findPairsOfListeners();
@@ -115,12 +119,16 @@ private:
 
     World& world_;
     uint64_t seenStructure_ = ~uint64_t{0};
+    uint64_t seenShapes_ = 0, seenKinds_ = 0; // the boxes' and bodies' settings versions at the last gather
     std::vector<Contact> contacts_;
     std::vector<Contact> current_;
     std::vector<Box> boxes_;
     std::vector<Box> lastBoxes_; // the boxes before the structure last changed
     std::vector<BodyEntry> bodies_;
     std::vector<BodyEntry> lastBodies_; // the bodies before the structure last changed
+    std::vector<ReachEntry> reach_;     // every unlistened body with a box, in the order of bodies_
+    std::vector<ReachEntry> lastReach_;
+    std::vector<int> looseBodies_; // the bodies that are not kinematic, by index into bodies_
     std::vector<BoxCollider*> colliderBuffer_;
     std::vector<Rigidbody*> bodyBuffer_;
     struct SweepItem {
@@ -140,7 +148,6 @@ private:
     bool reachValid_ = false;                     // the listened triggers' bounds hold no NaN
     Vec3 reachMin_{0.0f}, reachMax_{0.0f};        // around every listened trigger
     float reachSize_ = 0.0f;                      // how far from the origin the reach lies, for the margin
-    uint64_t reachVersion_ = 1;                   // a new value whenever the reach changes
     std::vector<Contact> known_;                  // the last step's contacts, sorted for look-ups
 };
 

@@ -84,7 +84,7 @@ public:
             if (crate->opened() || crate->node().localScale().x < 0.99f * crate->ogScale.x) continue;
             engine::Vec3 centre = crate->node().position();
             if (const auto* box = crate->object().getComponent<engine::BoxCollider>())
-                centre = crate->node().transformPoint(box->center);
+                centre = crate->node().transformPoint(box->center());
             const engine::Vec3 s = scene.mainCamera()->worldToScreen(centre);
             pushClick(loop, {s.x, s.y});
             ++taps;

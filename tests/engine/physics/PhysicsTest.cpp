@@ -44,7 +44,7 @@ TEST(Physics, ABodyFallsLandsAndRestsAtExactlyZero) {
     Scene scene;
     SceneObject& bill = scene.createObject("bill");
     bill.node().setPosition(Vec3(0, 3, 0));
-    bill.addComponent<BoxCollider>().size = Vec3(0.5f, 0.1f, 0.25f);
+    bill.addComponent<BoxCollider>().setSize(Vec3(0.5f, 0.1f, 0.25f));
     Rigidbody& body = bill.addComponent<Rigidbody>();
     body.velocity = Vec3(2, 0, 0);
     scene.run(5.0, 1.0f / 60);
@@ -61,7 +61,7 @@ TEST(Physics, TriggersSeeBodiesEnterAndLeave) {
     SceneObject& walker = scene.createObject("walker");
     walker.node().setPosition(Vec3(-3, 0.5f, 0));
     walker.addComponent<BoxCollider>();
-    walker.addComponent<Rigidbody>().isKinematic = true;
+    walker.addComponent<Rigidbody>().setKinematic(true);
     scene.step(0.02f);
     walker.node().setPosition(Vec3(0, 0.5f, 0));
     scene.step(0.02f);
@@ -83,7 +83,7 @@ TEST(Physics, AListenerIsToldFromItsTypeAlone) {
     auto& exits = door.addComponent<ExitLog>();
     SceneObject& walker = scene.createObject("walker");
     walker.addComponent<BoxCollider>();
-    walker.addComponent<Rigidbody>().isKinematic = true;
+    walker.addComponent<Rigidbody>().setKinematic(true);
     auto& heard = walker.addComponent<QuietLog>();
     scene.step(0.02f);
     walker.node().setPosition(Vec3(5, 0, 0));
@@ -102,8 +102,8 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
     const Case cases[] = {
         {"its parent carries it", [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setPosition(Vec3(0)); }},
         {"its parent grows", [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setLocalScale(Vec3(40.0f)); }},
-        {"its box grows", [](Scene&, Node&, Node&, BoxCollider& box) { box.size = Vec3(50.0f); }},
-        {"its box is offset", [](Scene&, Node&, Node&, BoxCollider& box) { box.center = Vec3(-20, 0, 0); }},
+        {"its box grows", [](Scene&, Node&, Node&, BoxCollider& box) { box.setSize(Vec3(50.0f)); }},
+        {"its box is offset", [](Scene&, Node&, Node&, BoxCollider& box) { box.setCenter(Vec3(-20, 0, 0)); }},
         {"the trigger comes to it", [](Scene&, Node& door, Node&, BoxCollider&) { door.setPosition(Vec3(20, 0, 0)); }},
         {"the trigger grows", [](Scene&, Node& door, Node&, BoxCollider&) { door.setLocalScale(Vec3(45.0f)); }},
         {"the scene changed on the way",
@@ -111,6 +111,11 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
              scene.createObject("newcomer").addComponent<BoxCollider>();
              scene.step(0.02f);
              carrier.setPosition(Vec3(0));
+         }},
+        {"its box grows as the scene changes",
+         [](Scene& scene, Node&, Node&, BoxCollider& box) {
+             scene.createObject("newcomer").addComponent<BoxCollider>();
+             box.setSize(Vec3(50.0f));
          }},
     };
     for (const Case& c : cases) {
@@ -122,7 +127,7 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
         carrier.node().setPosition(Vec3(20, 0, 0));
         SceneObject& walker = scene.createObject("walker", &carrier.node());
         BoxCollider& box = walker.addComponent<BoxCollider>();
-        walker.addComponent<Rigidbody>().isKinematic = true;
+        walker.addComponent<Rigidbody>().setKinematic(true);
         scene.step(0.02f);
         scene.step(0.02f); // the far answer is kept now
         c.bringIn(scene, door.node(), carrier.node(), box);
@@ -156,7 +161,7 @@ TEST(Physics, ABodyGrowingInPlaceEntersAndLeavesAtTheStepItsBoxReachesAndClears)
         walker.node().setPosition(c.position);
         BoxCollider& box = walker.addComponent<BoxCollider>();
         box.isTrigger = true;
-        walker.addComponent<Rigidbody>().isKinematic = true;
+        walker.addComponent<Rigidbody>().setKinematic(true);
         std::vector<std::string> expected;
         bool inside = false;
         auto stepAt = [&](Vec3 scale) {
@@ -189,14 +194,14 @@ TEST(Physics, ABodyMadeAfterOneWasDestroyedIsSeenAfresh) {
         SceneObject& far = scene.createObject("far");
         far.node().setPosition(Vec3(30, 0, 0));
         far.addComponent<BoxCollider>();
-        far.addComponent<Rigidbody>().isKinematic = true;
+        far.addComponent<Rigidbody>().setKinematic(true);
         scene.step(0.02f);
         scene.step(0.02f);
         scene.destroy(far);
         scene.step(0.02f);
         SceneObject& near = scene.createObject("near");
         near.addComponent<BoxCollider>();
-        near.addComponent<Rigidbody>().isKinematic = true;
+        near.addComponent<Rigidbody>().setKinematic(true);
         scene.step(0.02f);
         scene.destroy(near);
         scene.step(0.02f);
@@ -208,7 +213,7 @@ TEST(Physics, ASettledBodyFallsAgainOnceItOrItsParentIsMoved) {
     Scene scene;
     SceneObject& shelf = scene.createObject("shelf");
     SceneObject& bill = scene.createObject("bill", &shelf.node());
-    bill.addComponent<BoxCollider>().size = Vec3(0.5f, 0.1f, 0.25f);
+    bill.addComponent<BoxCollider>().setSize(Vec3(0.5f, 0.1f, 0.25f));
     bill.addComponent<Rigidbody>();
     scene.run(2.0, 1.0f / 60);
     ASSERT_NEAR(bill.node().position().y, 0.05f, 1e-5f);
@@ -223,6 +228,26 @@ TEST(Physics, ASettledBodyFallsAgainOnceItOrItsParentIsMoved) {
     EXPECT_NEAR(bill.node().position().y, 0.05f, 1e-5f);
 }
 
+// Physics keeps which bodies it moves: one made kinematic stays where it is put, one made loose falls.
+TEST(Physics, ABodyMadeKinematicOrLooseIsMovedAccordingly) {
+    for (const bool kinematic : {true, false}) {
+        Scene scene;
+        SceneObject& bill = scene.createObject("bill");
+        bill.node().setPosition(Vec3(0, 3, 0));
+        bill.addComponent<BoxCollider>().setSize(Vec3(0.5f, 0.1f, 0.25f));
+        Rigidbody& body = bill.addComponent<Rigidbody>();
+        body.setKinematic(!kinematic);
+        scene.run(0.1, 1.0f / 60);
+        body.setKinematic(kinematic);
+        bill.node().setPosition(Vec3(0, 3, 0));
+        scene.run(1.0, 1.0f / 60);
+        if (kinematic)
+            EXPECT_EQ(bill.node().position().y, 3.0f);
+        else
+            EXPECT_NEAR(bill.node().position().y, 0.05f, 1e-5f);
+    }
+}
+
 TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
     Scene scene;
     SceneObject& door = scene.createObject("door");
@@ -232,9 +257,9 @@ TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
     SceneObject& walker = scene.createObject("walker");
     walker.node().setPosition(Vec3(2, 0.5f, 0));
     walker.addComponent<BoxCollider>();
-    walker.addComponent<Rigidbody>().isKinematic = true;
+    walker.addComponent<Rigidbody>().setKinematic(true);
     scene.step(0.02f);
-    box.size = Vec3(4, 1, 1); // now reaches the walker, which has not moved
+    box.setSize(Vec3(4, 1, 1)); // now reaches the walker, which has not moved
     scene.step(0.02f);
     box.setEnabled(false);
     scene.step(0.02f);
@@ -260,7 +285,7 @@ TEST(Physics, ABodyMeetsTriggersWithTheBoxItHasNow) {
     door.addComponent<BoxCollider>().isTrigger = true;
     auto& log = door.addComponent<TriggerLog>();
     SceneObject& walker = scene.createObject("walker");
-    walker.addComponent<Rigidbody>().isKinematic = true;
+    walker.addComponent<Rigidbody>().setKinematic(true);
     BoxCollider* own = &walker.addComponent<BoxCollider>();
     const std::vector<std::pair<std::function<void()>, std::vector<std::string>>> changes = {
         {[] {}, {"enter walker"}},
@@ -296,9 +321,9 @@ TEST(Physics, PairsAndTheirOrderAreThoseOfATestOfEveryPair) {
         SceneObject& o = scene.createObject("t" + std::to_string(i));
         BoxCollider& box = o.addComponent<BoxCollider>();
         box.isTrigger = i % 3 != 0;
-        box.size = Vec3(random.range(0.3f, 2.0f), 1.0f, random.range(0.3f, 2.0f));
+        box.setSize(Vec3(random.range(0.3f, 2.0f), 1.0f, random.range(0.3f, 2.0f)));
         const bool body = i % 2 == 0;
-        if (body) o.addComponent<Rigidbody>().isKinematic = true;
+        if (body) o.addComponent<Rigidbody>().setKinematic(true);
         TriggerLog* log = i % 5 == 0 ? &o.addComponent<TriggerLog>() : nullptr;
         things.push_back({&o, &box, body, log});
     }

@@ -28,7 +28,7 @@ protected:
         door.node().setPosition({0, 1, 0});
         auto& trigger = door.addComponent<BoxCollider>();
         trigger.isTrigger = true;
-        trigger.size = Vec3(2.0f);
+        trigger.setSize(Vec3(2.0f));
         if (withAnimator) door.addComponent<Animator>();
         door.addComponent<Door>();
         return door;
@@ -36,9 +36,9 @@ protected:
     SceneObject& makeWalker(const std::string& name) {
         SceneObject& walker = scene.createObject(name);
         walker.node().setPosition(kOutside);
-        walker.addComponent<BoxCollider>().size = Vec3(0.5f);
+        walker.addComponent<BoxCollider>().setSize(Vec3(0.5f));
         auto& body = walker.addComponent<Rigidbody>();
-        body.isKinematic = true;
+        body.setKinematic(true);
         body.useGravity = false;
         return walker;
     }
