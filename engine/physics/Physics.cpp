@@ -30,6 +30,11 @@ Vec3 magnitudes(Vec3 v) {
     return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
+// The largest component, or a NaN if any is one.
+float largest(Vec3 v) {
+    return std::max({v.x, v.y, v.z}) + 0.0f * ((v.x + v.y) + v.z);
+}
+
 bool hasNaN(Vec3 v) {
     return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
 }
@@ -159,7 +164,7 @@ void Physics::sortParticipants() {
 }
 
 // The reach pass's own list: the bodies of otherBodies_, in the same order. A body kept from before keeps
-// what its last test saw while its box is as it was then.
+// what its last test saw while its box has the same extent, all the test reads of the box.
 void Physics::listReachEntries() {
     lastReach_.swap(reach_);
     reach_.clear();
@@ -170,12 +175,12 @@ void Physics::listReachEntries() {
         if (!entry.box || entry.box->listened) continue;
         ReachEntry fresh;
         fresh.node = entry.node;
-        fresh.center = entry.collider->center();
-        fresh.size = entry.collider->size();
+        const Vec3 c = magnitudes(entry.collider->center()), h = magnitudes(entry.collider->size() * 0.5f);
+        fresh.extent = ((c.x + c.y) + c.z) + ((h.x + h.y) + h.z);
         fresh.body = static_cast<int>(i);
         entry.reachIndex = static_cast<int>(reach_.size());
         const ReachEntry* seen = before >= 0 ? &lastReach_[static_cast<size_t>(before)] : nullptr;
-        if (seen && sameBits(seen->center, fresh.center) && sameBits(seen->size, fresh.size)) {
+        if (seen && sameBits(seen->extent, fresh.extent)) {
             reach_.push_back(*seen);
             reach_.back().body = fresh.body;
         } else {
@@ -188,7 +193,7 @@ void Physics::listReachEntries() {
 void Physics::forgetReachTests() {
     for (ReachEntry& r : reach_) {
         r.stamp = 0;
-        r.scaleRoom = -1.0f;
+        r.room = -1.0f;
     }
 }
 
@@ -354,80 +359,56 @@ void Physics::boundBodies() {
 }
 
 // The answer of the reach test is kept until the body's placement, its box or the reach changes, so a
-// body at rest far away costs a look at its stamp. A root body found out of reach also keeps how far its
-// scale may grow where it stands and still leave it out: a standing customer bounces, changing only its
-// scale, and needs no new test while the bounce stays within that room.
+// body at rest far away costs a look at its stamp. A root body found out of reach also keeps how far it
+// may move and grow from where it stood and still be out: a standing customer bounces, changing only its
+// scale, and a walker moves a little each step, and neither needs a new test while it stays within that
+// room.
 bool Physics::stillOutOfReach(ReachEntry& entry) const {
     const uint64_t stamp = entry.node->placementStamp();
     if (entry.stamp == stamp) return entry.out;
-    if (entry.out && scaledWithinRoom(*entry.node, entry)) {
-        entry.stamp = stamp;
-        return true;
-    }
-    const bool out = outOfReach(entry);
     entry.stamp = stamp;
-    entry.out = out;
-    keepScaleRoom(entry);
-    return out;
+    if (entry.out && withinRoom(*entry.node, entry)) return true;
+    testReach(entry);
+    return entry.out;
 }
 
-// The same root position, and no axis of the scale beyond the room (a NaN is beyond any room).
-bool Physics::scaledWithinRoom(const Node& node, const ReachEntry& entry) {
-    if (node.parent() || !sameBits(entry.position, node.localPosition())) return false;
-    const Vec3 s = magnitudes(node.localScale());
-    return (int(s.x <= entry.scaleRoom) & int(s.y <= entry.scaleRoom) & int(s.z <= entry.scaleRoom)) != 0;
+// The box lies within a cube around its node's position of half side the largest scale magnitude times
+// the extent, which no rotation exceeds; moved by at most d along every axis, the cube's gap to the reach
+// shrinks by at most d. A NaN is beyond any room.
+bool Physics::withinRoom(const Node& node, const ReachEntry& entry) {
+    if (node.parent()) return false;
+    const float moved = largest(magnitudes(node.localPosition() - entry.position));
+    const float grown = largest(magnitudes(node.localScale())) * entry.extent;
+    return grown + moved * 1.001f <= entry.room;
 }
 
-// The box lies within a cube around its position of half side at most the largest scale magnitude times
-// the summed magnitudes of centre and half size; the room keeps that cube, with twice the reach test's
-// margins, short of the widest gap between the position and the reach. The doubled margins are far above
-// the rounding in working the room out, so the room says "out" only where the reach test would.
-void Physics::keepScaleRoom(ReachEntry& entry) const {
-    entry.scaleRoom = -1.0f; // none: every axis of a scale has a magnitude of at least zero
-    if (!entry.out || entry.node->parent()) return;
-    const Vec3 p = entry.node->localPosition();
-    if (!sameBits(entry.position, p)) { // a walker: it moves on before a room would be of use
-        entry.position = p;
-        return;
+// The full test, which can only err towards "it might reach": out where the cube around the body falls
+// within the room at its position.
+void Physics::testReach(ReachEntry& entry) const {
+    const Node& node = *entry.node;
+    Vec3 p, scale;
+    if (!node.parent()) {
+        p = node.localPosition();
+        scale = node.localScale();
+    } else {
+        Quat rotation;
+        node.worldPlacement(p, rotation, scale);
     }
+    const float room = reachValid_ ? roomAt(p) : -1.0f;
+    entry.out = largest(magnitudes(scale)) * entry.extent <= room;
+    entry.position = p;
+    entry.room = entry.out && !node.parent() ? room : -1.0f; // none: a room is kept for a root body
+}
+
+// How large the cube around a body at this position may be and still leave it out of reach: the widest
+// gap between the position and the reach, less margins far above the rounding in working out the exact
+// bounds, the room and the cube; the margin for a move is in the factor withinRoom puts on it. Written
+// so that a NaN anywhere gives no room.
+float Physics::roomAt(Vec3 p) const {
     const float gap = std::max({p.x - reachMax_.x, reachMin_.x - p.x, p.y - reachMax_.y, reachMin_.y - p.y,
                                 p.z - reachMax_.z, reachMin_.z - p.z});
     const Vec3 a = magnitudes(p);
-    const float radiusRoom = (gap - 2e-3f - 2e-4f * (reachSize_ + ((a.x + a.y) + a.z))) / (1.0f + 2e-4f);
-    const Vec3 c = magnitudes(entry.center), h = magnitudes(entry.size * 0.5f);
-    const float extent = ((c.x + c.y) + c.z) + ((h.x + h.y) + h.z);
-    if (!(radiusRoom > 0.0f)) return;
-    entry.scaleRoom = extent > 0.0f ? radiusRoom / extent : std::numeric_limits<float>::max();
-}
-
-// A cheap test that can only err towards "it might reach": the box lies within a cube around its node's
-// world position, whose half side is the scaled centre offset plus the scaled half size, each summed over
-// the three axes, which no rotation exceeds. The margin is far above any rounding in the exact bounds.
-bool Physics::outOfReach(const ReachEntry& entry) const {
-    if (!reachValid_) return false;
-    const Node& node = *entry.node;
-    if (!node.parent())
-        return outOfReachAt(node.localPosition(), node.localScale(), entry.center, entry.size);
-    Vec3 p, scale;
-    Quat rotation;
-    node.worldPlacement(p, rotation, scale);
-    return outOfReachAt(p, scale, entry.center, entry.size);
-}
-
-// Without a branch on any sign or side: the bodies come in no order of where they stand that a branch
-// predictor could learn, and a missed guess costs more than the whole test.
-bool Physics::outOfReachAt(Vec3 p, Vec3 scale, Vec3 center, Vec3 size) const {
-    // Summed as independent terms rather than one long chain: the order of the sums is of no matter to a
-    // test this loose.
-    const Vec3 r = magnitudes(scale * center) + magnitudes(scale * size * 0.5f);
-    const float radius = (r.x + r.y) + r.z;
-    const Vec3 a = magnitudes(p);
-    const float reach = radius + 1e-3f + 1e-4f * ((radius + reachSize_) + ((a.x + a.y) + a.z));
-    // Written so that a NaN anywhere gives "might reach".
-    const int beyond = int(p.x - reach > reachMax_.x) | int(p.x + reach < reachMin_.x) |
-                       int(p.z - reach > reachMax_.z) | int(p.z + reach < reachMin_.z) |
-                       int(p.y - reach > reachMax_.y) | int(p.y + reach < reachMin_.y);
-    return beyond != 0;
+    return (gap - 2e-3f - 2e-4f * (reachSize_ + ((a.x + a.y) + a.z))) / (1.0f + 2e-4f);
 }
 
 // The overlapping pairs in which someone listens, in the order of the boxes and then the bodies: a sweep

@@ -59,16 +59,16 @@ private:
         bool useGravity = false;
     };
     // What the reach pass reads and writes for a body nobody listens to, side by side in one dense list
-    // apart from the rest of the body's entry, so that the pass streams through it: its node, its box as
-    // it was when the list was made (a moved or resized box makes it anew), and what its last reach test
-    // saw with the answer. The same placement, box and reach give the same answer.
+    // apart from the rest of the body's entry, so that the pass streams through it: its node, the extent
+    // of its box as it was when the list was made (a moved or resized box makes it anew), and what its
+    // last reach test saw with the answer. The same placement, box and reach give the same answer.
     struct ReachEntry {
         const Node* node = nullptr;
-        uint64_t stamp = 0;      // no placement has this stamp
-        Vec3 position{0.0f};     // of a root body found out of reach
-        float scaleRoom = -1.0f; // the largest scale magnitude on any axis that leaves it out there
-        Vec3 center{0.0f}, size{0.0f};
-        int body = -1; // its place in bodies_
+        uint64_t stamp = 0;  // no placement has this stamp
+        Vec3 position{0.0f}; // of a root body found out of reach
+        float room = -1.0f;  // how far it may move and grow from there and still be out of reach
+        float extent = 0.0f; // the summed magnitudes of its box's centre and half size
+        int body = -1;       // its place in bodies_
         bool out = false;
     };
     struct BodyEntry {
@@ -104,11 +104,10 @@ private:
     void boundTriggers();
     void boundBodies();
     static constexpr size_t kPrefetchAhead = 6; // bodies whose reach test is asked of the memory early
-    bool outOfReach(const ReachEntry& entry) const;
-    bool outOfReachAt(Vec3 position, Vec3 scale, Vec3 center, Vec3 size) const;
     bool stillOutOfReach(ReachEntry& entry) const;
-    static bool scaledWithinRoom(const Node& node, const ReachEntry& entry);
-    void keepScaleRoom(ReachEntry& entry) const;
+    static bool withinRoom(const Node& node, const ReachEntry& entry);
+    void testReach(ReachEntry& entry) const;
+    float roomAt(Vec3 position) const;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
     void findPairsOfListeners();
