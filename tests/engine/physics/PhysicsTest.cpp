@@ -136,20 +136,24 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
     }
 }
 
-// A body standing beside the door whose scale swells step by step, as a bouncing customer's does, and
-// shrinks back: it enters at the first step its box overlaps the door and leaves at the first it does
-// not, on whichever axis it grows and at whatever distance it stands.
-TEST(Physics, ABodyGrowingInPlaceEntersAndLeavesAtTheStepItsBoxReachesAndClears) {
+// A body beside the door whose scale swells step by step, as a bouncing customer's does, or that walks
+// towards it a little each step, and then back: it enters at the first step its box overlaps the door and
+// leaves at the first it does not, on whichever axis it grows or walks and at whatever distance.
+TEST(Physics, ABodyGrowingOrWalkingEntersAndLeavesAtTheStepItsBoxReachesAndClears) {
     struct Case {
         const char* what;
         Vec3 position;
         Vec3 growth; // per step, added to the scale
+        Vec3 walk;   // per step, added to the position
     };
     const Case cases[] = {
-        {"beside it, growing along the gap", Vec3(3, 0.5f, 0), Vec3(0.1f, 0, 0)},
-        {"beyond it, growing evenly", Vec3(0, 0.5f, -6), Vec3(0.2f)},
-        {"above it, growing upwards", Vec3(0, 4, 0), Vec3(0, 0.12f, 0)},
-        {"just off its edge, growing slowly", Vec3(1.0005f, 0.5f, 0), Vec3(1e-4f, 0, 0)},
+        {"beside it, growing along the gap", Vec3(3, 0.5f, 0), Vec3(0.1f, 0, 0), Vec3(0)},
+        {"beyond it, growing evenly", Vec3(0, 0.5f, -6), Vec3(0.2f), Vec3(0)},
+        {"above it, growing upwards", Vec3(0, 4, 0), Vec3(0, 0.12f, 0), Vec3(0)},
+        {"just off its edge, growing slowly", Vec3(1.0005f, 0.5f, 0), Vec3(1e-4f, 0, 0), Vec3(0)},
+        {"walking up to it", Vec3(6, 0.5f, 0), Vec3(0), Vec3(-0.1f, 0, 0)},
+        {"walking in slantwise and growing", Vec3(4, 0.5f, 5), Vec3(0.01f), Vec3(-0.06f, 0, -0.08f)},
+        {"creeping over its edge", Vec3(1.003f, 0.5f, 0), Vec3(0), Vec3(-1e-4f, 0, 0)},
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -164,8 +168,9 @@ TEST(Physics, ABodyGrowingInPlaceEntersAndLeavesAtTheStepItsBoxReachesAndClears)
         walker.addComponent<Rigidbody>().setKinematic(true);
         std::vector<std::string> expected;
         bool inside = false;
-        auto stepAt = [&](Vec3 scale) {
+        auto stepAt = [&](Vec3 scale, Vec3 position) {
             walker.node().setLocalScale(scale);
+            walker.node().setLocalPosition(position);
             Vec3 amin, amax, bmin, bmax;
             doorBox.worldBounds(amin, amax);
             box.worldBounds(bmin, bmax);
@@ -174,11 +179,11 @@ TEST(Physics, ABodyGrowingInPlaceEntersAndLeavesAtTheStepItsBoxReachesAndClears)
             inside = now;
             scene.step(0.02f);
         };
-        Vec3 scale(1.0f);
+        Vec3 scale(1.0f), position = c.position;
         for (int i = 0; i < 60; ++i)
-            stepAt(scale += c.growth);
+            stepAt(scale += c.growth, position += c.walk);
         for (int i = 0; i < 60; ++i)
-            stepAt(scale -= c.growth);
+            stepAt(scale -= c.growth, position -= c.walk);
         ASSERT_EQ(expected.size(), 2u) << c.what;
         EXPECT_EQ(log.events, expected) << c.what;
     }
