@@ -29,13 +29,13 @@ struct Crowd {
 void makeCrowd(Crowd& crowd, int n) {
     SceneObject& door = crowd.scene.createObject("door");
     door.node().setPosition(Vec3(0, 1, -5));
-    door.addComponent<BoxCollider>().isTrigger = true;
+    door.addComponent<BoxCollider>().setTrigger(true);
     crowd.log = &door.addComponent<DoorLog>();
     for (int i = 0; i < n; ++i) {
         SceneObject& walker = crowd.scene.createObject("walker");
         walker.node().setPosition(Vec3(static_cast<float>(i % 20), 1, 5.0f + static_cast<float>(i / 20)));
         BoxCollider& box = walker.addComponent<BoxCollider>();
-        box.isTrigger = true;
+        box.setTrigger(true);
         box.setCenter(Vec3(0, 0.5f, 0));
         walker.addComponent<Rigidbody>().setKinematic(true);
         crowd.walkers.push_back(&walker.node());

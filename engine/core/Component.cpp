@@ -25,7 +25,7 @@ void Component::setEnabled(bool enabled) {
     settleActiveAndEnabled();
     if (object_) {
         object_->componentsChanged();
-        world().structureChanged();
+        world().structureChanged(*this);
     }
     if (enabled && object_) world().componentEnabled(*this);
     if (!created_ || !object_->activeInHierarchy()) return;

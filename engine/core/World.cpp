@@ -113,7 +113,7 @@ Component& World::attach(SceneObject& object, std::unique_ptr<Component> compone
     object.components_.push_back(std::move(component));
     object.componentsChanged();
     if (object.isTemplate_) return c;
-    structureChanged();
+    structureChanged(c);
     c.creationOrder_ = ++lastCreationOrder_;
     components_.push_back(&c);
     byType_[&c.typeInfo()].push_back(&c);
@@ -157,7 +157,7 @@ void World::componentEnabled(Component& c) {
 }
 
 void World::activeChanged(Component& c, bool nowActive) {
-    structureChanged();
+    structureChanged(c);
     if (!c.created_ || !c.isAlive()) return;
     if (nowActive) mayStart(c);
     if (nowActive && c.enabled_ && !c.enabledHookOn_) {
@@ -215,7 +215,7 @@ void World::destroy(Component& component) {
     component.activeAndEnabled_ = false;
     component.object_->componentsChanged();
     thinnedObjects_.push_back(component.object_);
-    structureChanged();
+    structureChanged(component);
 }
 
 void World::kill(SceneObject& object) {
@@ -240,6 +240,7 @@ void World::kill(SceneObject& object) {
             if (c->isAlive() && c->creationOrder_ != 0) deadComponents_.push_back(c.get());
             c->kill();
             c->activeAndEnabled_ = false;
+            structureChanged(*c);
         }
         o->activeInHierarchy_ = false;
         o->componentsChanged();
@@ -247,6 +248,18 @@ void World::kill(SceneObject& object) {
         deadObjects_.push_back(o);
     }
     structureChanged();
+}
+
+uint64_t World::typeVersion(const TypeInfo& type) const {
+    const auto it = typeVersions_.find(&type);
+    return it == typeVersions_.end() ? 0 : it->second;
+}
+
+void World::structureChanged(const Component& changed) {
+    ++structureVersion_;
+    const TypeInfo& type = changed.typeInfo();
+    typeVersions_[&type] = structureVersion_;
+    if (type.hearsTriggers) triggerHearersVersion_ = structureVersion_;
 }
 
 void World::finishDestroys() {

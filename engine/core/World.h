@@ -99,6 +99,11 @@ public:
     // hidden: the services keep their own lists of components and rebuild them only then.
     uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
+    // The same for the components of one type, and for those of any type that hears triggers: a service
+    // that keeps components of a few types need not look again when only others changed.
+    uint64_t typeVersion(const TypeInfo& type) const;
+    uint64_t triggerHearersVersion() const { return triggerHearersVersion_; }
+    void structureChanged(const Component& changed);
     // Called by Node when an object gains or loses its parent.
     void reparented(SceneObject& object);
 
@@ -179,6 +184,9 @@ private:
     uint64_t frame_ = 0;
     double physicsAccumulator_ = 0.0;
     uint64_t structureVersion_ = 0;
+    // The structure version at each type's last change.
+    std::unordered_map<const TypeInfo*, uint64_t> typeVersions_;
+    uint64_t triggerHearersVersion_ = 0;
 };
 
 template <class T> std::vector<T*> World::findAll() const {

@@ -15,19 +15,25 @@ ENGINE_DEFINE_COMPONENT(BoxCollider)
 void BoxCollider::reflect(Reflect<BoxCollider>& r) {
     r.field("center", &BoxCollider::center_)
         .field("size", &BoxCollider::size_)
-        .field("isTrigger", &BoxCollider::isTrigger);
+        .field("isTrigger", &BoxCollider::isTrigger_);
 }
 
 void BoxCollider::setCenter(Vec3 center) {
     if (std::memcmp(&center_, &center, sizeof(Vec3)) == 0) return;
     center_ = center;
-    ++shapeVersion_;
+    ++settingsVersion_;
 }
 
 void BoxCollider::setSize(Vec3 size) {
     if (std::memcmp(&size_, &size, sizeof(Vec3)) == 0) return;
     size_ = size;
-    ++shapeVersion_;
+    ++settingsVersion_;
+}
+
+void BoxCollider::setTrigger(bool trigger) {
+    if (isTrigger_ == trigger) return;
+    isTrigger_ = trigger;
+    ++settingsVersion_;
 }
 
 void BoxCollider::worldBounds(Vec3& min, Vec3& max) const {

@@ -14,16 +14,16 @@ struct Ray;
 class BoxCollider : public Component {
     ENGINE_COMPONENT(BoxCollider)
 public:
-    bool isTrigger = false;
-
     Vec3 center() const { return center_; }
     Vec3 size() const { return size_; }
+    bool isTrigger() const { return isTrigger_; }
     void setCenter(Vec3 center);
     void setSize(Vec3 size);
-    // A new value whenever some box was moved on its object or resized: physics keeps the boxes it tests
-    // and reads none of them again until this changes. Content sets the fields of new boxes only, which
-    // physics takes in with the change of the scene.
-    static uint64_t shapeVersion() { return shapeVersion_; }
+    void setTrigger(bool trigger);
+    // A new value whenever some box was moved on its object, resized or made a trigger or not: physics
+    // keeps the boxes it tests and reads none of them again until this changes. Content sets the fields
+    // of new boxes only, which physics takes in with the change of the scene.
+    static uint64_t settingsVersion() { return settingsVersion_; }
 
     // The box in world space, axis-aligned around the rotated box; worked out again only after the box
     // or its placement changed.
@@ -36,7 +36,8 @@ public:
 private:
     Vec3 center_{0.0f};
     Vec3 size_{1.0f};
-    static inline uint64_t shapeVersion_ = 0;
+    bool isTrigger_ = false;
+    static inline uint64_t settingsVersion_ = 0;
     void computeWorldBounds(Vec3& min, Vec3& max) const;
     struct Bounds {
         bool valid = false;

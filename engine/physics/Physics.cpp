@@ -56,14 +56,25 @@ void Physics::step(float dt) {
     updateTriggers();
 }
 
-// A box moved or resized on its object, or a body made kinematic or loose, is taken in as a change of the
-// structure is: rare, and then no step need read the boxes' and bodies' settings.
+// Only a change of the boxes, the bodies or the components that hear triggers changes the lists: most
+// changes of the scene are of others (a customer's goods, the shop's signs). A box moved, resized or made
+// a trigger, or a body made kinematic or loose, is taken in as such a change: rare, and then no step need
+// read the boxes' and bodies' settings.
 void Physics::gatherIfChanged() {
-    if (world_.structureVersion() == seenStructure_ && BoxCollider::shapeVersion() == seenShapes_ &&
+    if (world_.structureVersion() == seenStructure_ && BoxCollider::settingsVersion() == seenShapes_ &&
         Rigidbody::kindVersion() == seenKinds_)
         return;
     seenStructure_ = world_.structureVersion();
-    seenShapes_ = BoxCollider::shapeVersion();
+    const uint64_t boxes = world_.typeVersion(typeInfoOf<BoxCollider>());
+    const uint64_t bodies = world_.typeVersion(typeInfoOf<Rigidbody>());
+    const uint64_t hearers = world_.triggerHearersVersion();
+    if (boxes == seenBoxes_ && bodies == seenBodies_ && hearers == seenHearers_ &&
+        BoxCollider::settingsVersion() == seenShapes_ && Rigidbody::kindVersion() == seenKinds_)
+        return;
+    seenBoxes_ = boxes;
+    seenBodies_ = bodies;
+    seenHearers_ = hearers;
+    seenShapes_ = BoxCollider::settingsVersion();
     seenKinds_ = Rigidbody::kindVersion();
     gather();
 }
@@ -156,7 +167,7 @@ void Physics::sortParticipants() {
     otherTriggers_.clear();
     for (size_t i = 0; i < boxes_.size(); ++i) {
         const Box& b = boxes_[i];
-        if (!b.collider->isTrigger) continue;
+        if (!b.collider->isTrigger()) continue;
         if (!b.listened && listenedBodies_.empty()) continue;
         triggers_.push_back(static_cast<int>(i));
         (b.listened ? listenedTriggers_ : otherTriggers_).push_back(static_cast<int>(i));
@@ -561,7 +572,7 @@ SceneObject* Physics::raycast(const Ray& ray, float* distance) const {
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (BoxCollider* box : world_.findAll<BoxCollider>()) {
-        if (box->isTrigger || !box->enabled()) continue;
+        if (box->isTrigger() || !box->enabled()) continue;
         if (auto d = box->raycast(ray); d && *d < bestDistance) {
             bestDistance = *d;
             best = &box->object();

@@ -118,7 +118,10 @@ private:
 
     World& world_;
     uint64_t seenStructure_ = ~uint64_t{0};
-    uint64_t seenShapes_ = 0, seenKinds_ = 0; // the boxes' and bodies' settings versions at the last gather
+    // At the last gather: the world's versions of the boxes, bodies and trigger hearers, and the boxes'
+    // and bodies' settings versions.
+    uint64_t seenBoxes_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHearers_ = ~uint64_t{0};
+    uint64_t seenShapes_ = 0, seenKinds_ = 0;
     std::vector<Contact> contacts_;
     std::vector<Contact> current_;
     std::vector<Box> boxes_;

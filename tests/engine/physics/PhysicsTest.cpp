@@ -56,7 +56,7 @@ TEST(Physics, ABodyFallsLandsAndRestsAtExactlyZero) {
 TEST(Physics, TriggersSeeBodiesEnterAndLeave) {
     Scene scene;
     SceneObject& door = scene.createObject("door");
-    door.addComponent<BoxCollider>().isTrigger = true;
+    door.addComponent<BoxCollider>().setTrigger(true);
     auto& log = door.addComponent<TriggerLog>();
     SceneObject& walker = scene.createObject("walker");
     walker.node().setPosition(Vec3(-3, 0.5f, 0));
@@ -79,7 +79,7 @@ TEST(Physics, AListenerIsToldFromItsTypeAlone) {
 
     Scene scene;
     SceneObject& door = scene.createObject("door");
-    door.addComponent<BoxCollider>().isTrigger = true;
+    door.addComponent<BoxCollider>().setTrigger(true);
     auto& exits = door.addComponent<ExitLog>();
     SceneObject& walker = scene.createObject("walker");
     walker.addComponent<BoxCollider>();
@@ -121,7 +121,7 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
     for (const Case& c : cases) {
         Scene scene;
         SceneObject& door = scene.createObject("door");
-        door.addComponent<BoxCollider>().isTrigger = true;
+        door.addComponent<BoxCollider>().setTrigger(true);
         auto& log = door.addComponent<TriggerLog>();
         SceneObject& carrier = scene.createObject("carrier");
         carrier.node().setPosition(Vec3(20, 0, 0));
@@ -159,12 +159,12 @@ TEST(Physics, ABodyGrowingOrWalkingEntersAndLeavesAtTheStepItsBoxReachesAndClear
         Scene scene;
         SceneObject& door = scene.createObject("door");
         BoxCollider& doorBox = door.addComponent<BoxCollider>();
-        doorBox.isTrigger = true;
+        doorBox.setTrigger(true);
         auto& log = door.addComponent<TriggerLog>();
         SceneObject& walker = scene.createObject("walker");
         walker.node().setPosition(c.position);
         BoxCollider& box = walker.addComponent<BoxCollider>();
-        box.isTrigger = true;
+        box.setTrigger(true);
         walker.addComponent<Rigidbody>().setKinematic(true);
         std::vector<std::string> expected;
         bool inside = false;
@@ -193,7 +193,7 @@ TEST(Physics, ABodyGrowingOrWalkingEntersAndLeavesAtTheStepItsBoxReachesAndClear
 TEST(Physics, ABodyMadeAfterOneWasDestroyedIsSeenAfresh) {
     Scene scene;
     SceneObject& door = scene.createObject("door");
-    door.addComponent<BoxCollider>().isTrigger = true;
+    door.addComponent<BoxCollider>().setTrigger(true);
     auto& log = door.addComponent<TriggerLog>();
     for (int i = 0; i < 3; ++i) {
         SceneObject& far = scene.createObject("far");
@@ -257,7 +257,7 @@ TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
     Scene scene;
     SceneObject& door = scene.createObject("door");
     BoxCollider& box = door.addComponent<BoxCollider>();
-    box.isTrigger = true;
+    box.setTrigger(true);
     auto& log = door.addComponent<TriggerLog>();
     SceneObject& walker = scene.createObject("walker");
     walker.node().setPosition(Vec3(2, 0.5f, 0));
@@ -282,12 +282,14 @@ TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
 }
 
 // Physics keeps which box a body has from one change of the scene to the next, while the body's object
-// keeps its components: losing, regaining, disabling and enabling its box must each be seen, also
-// around changes elsewhere that leave the body's object as it was.
+// keeps its components, and looks again only when boxes, bodies or listeners change: losing, regaining,
+// disabling and enabling its box, hiding and showing the body, and the door ceasing to be a trigger must
+// each be seen, also around changes elsewhere that leave the body's object as it was.
 TEST(Physics, ABodyMeetsTriggersWithTheBoxItHasNow) {
     Scene scene;
     SceneObject& door = scene.createObject("door");
-    door.addComponent<BoxCollider>().isTrigger = true;
+    BoxCollider& doorBox = door.addComponent<BoxCollider>();
+    doorBox.setTrigger(true);
     auto& log = door.addComponent<TriggerLog>();
     SceneObject& walker = scene.createObject("walker");
     walker.addComponent<Rigidbody>().setKinematic(true);
@@ -301,6 +303,11 @@ TEST(Physics, ABodyMeetsTriggersWithTheBoxItHasNow) {
         {[&] { own->setEnabled(false); }, {"exit walker"}},
         {[&] { scene.createObject("a third"); }, {}},
         {[&] { own->setEnabled(true); }, {"enter walker"}},
+        {[&] { walker.setActive(false); }, {"exit walker"}},
+        {[&] { scene.createObject("a listener").addComponent<TriggerLog>(); }, {}},
+        {[&] { walker.setActive(true); }, {"enter walker"}},
+        {[&] { doorBox.setTrigger(false); }, {"exit walker"}},
+        {[&] { doorBox.setTrigger(true); }, {"enter walker"}},
     };
     for (size_t i = 0; i < changes.size(); ++i) {
         log.events.clear();
@@ -325,7 +332,7 @@ TEST(Physics, PairsAndTheirOrderAreThoseOfATestOfEveryPair) {
     for (int i = 0; i < 60; ++i) {
         SceneObject& o = scene.createObject("t" + std::to_string(i));
         BoxCollider& box = o.addComponent<BoxCollider>();
-        box.isTrigger = i % 3 != 0;
+        box.setTrigger(i % 3 != 0);
         box.setSize(Vec3(random.range(0.3f, 2.0f), 1.0f, random.range(0.3f, 2.0f)));
         const bool body = i % 2 == 0;
         if (body) o.addComponent<Rigidbody>().setKinematic(true);
@@ -347,7 +354,7 @@ TEST(Physics, PairsAndTheirOrderAreThoseOfATestOfEveryPair) {
         std::set<std::pair<int, int>> now;
         std::vector<std::pair<int, int>> entered;
         for (int a = 0; a < static_cast<int>(things.size()); ++a) {
-            if (!things[a].box->isTrigger) continue;
+            if (!things[a].box->isTrigger()) continue;
             for (int b = 0; b < static_cast<int>(things.size()); ++b) {
                 if (a == b || !things[b].body || (!listened[a] && !listened[b])) continue;
                 Vec3 amin, amax, bmin, bmax;

@@ -27,7 +27,7 @@ protected:
         SceneObject& door = scene.createObject("Door");
         door.node().setPosition({0, 1, 0});
         auto& trigger = door.addComponent<BoxCollider>();
-        trigger.isTrigger = true;
+        trigger.setTrigger(true);
         trigger.setSize(Vec3(2.0f));
         if (withAnimator) door.addComponent<Animator>();
         door.addComponent<Door>();
