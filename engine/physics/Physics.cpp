@@ -353,32 +353,39 @@ void Physics::boundBodies() {
         b.collider->worldBounds(b.min, b.max);
     }
     reachingBodies_.clear();
-    if (!listenedTriggers_.empty())
-        for (size_t k = 0; k < reach_.size(); ++k) {
-            // The nodes lie scattered in memory, and the reach test of each is short: asked for a few
-            // bodies ahead, they arrive while the bodies before them are tested.
-            if (k + kPrefetchAhead < reach_.size()) reach_[k + kPrefetchAhead].node->prefetchPlacement();
-            ReachEntry& entry = reach_[k];
-            if (stillOutOfReach(entry)) continue;
-            Box& box = *bodies_[static_cast<size_t>(entry.body)].box;
-            box.collider->worldBounds(box.min, box.max);
-            reachingBodies_.push_back(entry.body);
-        }
+    if (!listenedTriggers_.empty()) findReachingBodies();
     allBodies_.clear();
     std::merge(listenedBodies_.begin(), listenedBodies_.end(), reachingBodies_.begin(), reachingBodies_.end(),
                std::back_inserter(allBodies_));
 }
 
-// The answer of the reach test is kept until the body's placement, its box or the reach changes, so a
-// body at rest far away costs a look at its stamp. A root body found out of reach also keeps how far it
-// may move and grow from where it stood and still be out: a standing customer bounces, changing only its
-// scale, and a walker moves a little each step, and neither needs a new test while it stays within that
-// room.
+// The bodies nobody listens to that might touch a listened trigger, with their bounds.
+void Physics::findReachingBodies() {
+    ReachEntry* const entries = reach_.data(); // held here: the pass writes entries, which could alias it
+    const size_t count = reach_.size();
+    for (size_t k = 0; k < count; ++k) {
+        // The nodes lie scattered in memory, and the reach test of each is short: asked for a few bodies
+        // ahead, they arrive while the bodies before them are tested.
+        if (k + kPrefetchAhead < count) entries[k + kPrefetchAhead].node->prefetchPlacement();
+        ReachEntry& entry = entries[k];
+        if (stillOutOfReach(entry)) continue;
+        Box& box = *bodies_[static_cast<size_t>(entry.body)].box;
+        box.collider->worldBounds(box.min, box.max);
+        reachingBodies_.push_back(entry.body);
+    }
+}
+
+// The answer of the reach test is kept until the body's placement, its box or the reach changes. A root
+// body found out of reach also keeps how far it may move and grow from where it stood and still be out:
+// a standing customer bounces, changing only its scale, and a walker moves a little each step, and
+// neither needs a new test while it stays within that room. The room is asked first: it holds whatever
+// the stamp says, and most bodies far away have moved or grown since the last step.
 bool Physics::stillOutOfReach(ReachEntry& entry) const {
-    const uint64_t stamp = entry.node->placementStamp();
+    const Node& node = *entry.node;
+    if (entry.out && withinRoom(node, entry)) return true;
+    const uint64_t stamp = node.placementStamp();
     if (entry.stamp == stamp) return entry.out;
     entry.stamp = stamp;
-    if (entry.out && withinRoom(*entry.node, entry)) return true;
     testReach(entry);
     return entry.out;
 }

@@ -103,6 +103,7 @@ private:
     void updateTriggers();
     void boundTriggers();
     void boundBodies();
+    void findReachingBodies();
     static constexpr size_t kPrefetchAhead = 6; // bodies whose reach test is asked of the memory early
     bool stillOutOfReach(ReachEntry& entry) const;
     static bool withinRoom(const Node& node, const ReachEntry& entry);
