@@ -204,7 +204,8 @@ void Physics::listReachEntries() {
 void Physics::forgetReachTests() {
     for (ReachEntry& r : reach_) {
         r.stamp = 0;
-        r.room = -1.0f;
+        r.moveRoom = -1.0f;
+        r.scaleRoom = -1.0f;
     }
 }
 
@@ -390,18 +391,21 @@ bool Physics::stillOutOfReach(ReachEntry& entry) const {
     return entry.out;
 }
 
-// The box lies within a cube around its node's position of half side the largest scale magnitude times
-// the extent, which no rotation exceeds; moved by at most d along every axis, the cube's gap to the reach
-// shrinks by at most d. A NaN is beyond any room.
+// The same root, moved and grown no more than its room allows (a NaN is beyond any room). Axis by axis
+// and without a branch: the bodies come in no order a predictor could learn.
 bool Physics::withinRoom(const Node& node, const ReachEntry& entry) {
     if (node.parent()) return false;
-    const float moved = largest(magnitudes(node.localPosition() - entry.position));
-    const float grown = largest(magnitudes(node.localScale())) * entry.extent;
-    return grown + moved * 1.001f <= entry.room;
+    const Vec3 d = magnitudes(node.localPosition() - entry.position), s = magnitudes(node.localScale());
+    const float move = entry.moveRoom, scale = entry.scaleRoom;
+    return (int(d.x <= move) & int(d.y <= move) & int(d.z <= move) & int(s.x <= scale) & int(s.y <= scale) &
+            int(s.z <= scale)) != 0;
 }
 
-// The full test, which can only err towards "it might reach": out where the cube around the body falls
-// within the room at its position.
+// The full test, which can only err towards "it might reach": the box lies within a cube around its
+// node's position of half side the largest scale magnitude times the extent, which no rotation exceeds,
+// and it is out where that cube fits in the room at its position. A root body found out keeps half the
+// room to spare for moving, as a walker does, and half for growing, as a bouncing customer does: moved by
+// at most d along every axis, the cube's gap to the reach shrinks by at most d.
 void Physics::testReach(ReachEntry& entry) const {
     const Node& node = *entry.node;
     Vec3 p, scale;
@@ -413,15 +417,20 @@ void Physics::testReach(ReachEntry& entry) const {
         node.worldPlacement(p, rotation, scale);
     }
     const float room = reachValid_ ? roomAt(p) : -1.0f;
-    entry.out = largest(magnitudes(scale)) * entry.extent <= room;
+    const float grown = largest(magnitudes(scale)) * entry.extent;
+    entry.out = grown <= room;
     entry.position = p;
-    entry.room = entry.out && !node.parent() ? room : -1.0f; // none: a room is kept for a root body
+    entry.moveRoom = entry.scaleRoom = -1.0f; // none: every magnitude is at least zero
+    if (!entry.out || node.parent()) return;
+    const float spare = (room - grown) * 0.5f;
+    entry.moveRoom = spare / kMoveMargin;
+    entry.scaleRoom = (grown + spare) / entry.extent; // none needed for a box of no extent
 }
 
 // How large the cube around a body at this position may be and still leave it out of reach: the widest
 // gap between the position and the reach, less margins far above the rounding in working out the exact
-// bounds, the room and the cube; the margin for a move is in the factor withinRoom puts on it. Written
-// so that a NaN anywhere gives no room.
+// bounds, the room and the cube; a move's own margin is kMoveMargin. Written so that a NaN anywhere gives
+// no room.
 float Physics::roomAt(Vec3 p) const {
     const float gap = std::max({p.x - reachMax_.x, reachMin_.x - p.x, p.y - reachMax_.y, reachMin_.y - p.y,
                                 p.z - reachMax_.z, reachMin_.z - p.z});

@@ -64,11 +64,12 @@ private:
     // last reach test saw with the answer. The same placement, box and reach give the same answer.
     struct ReachEntry {
         const Node* node = nullptr;
-        uint64_t stamp = 0;  // no placement has this stamp
-        Vec3 position{0.0f}; // of a root body found out of reach
-        float room = -1.0f;  // how far it may move and grow from there and still be out of reach
-        float extent = 0.0f; // the summed magnitudes of its box's centre and half size
-        int body = -1;       // its place in bodies_
+        uint64_t stamp = 0;      // no placement has this stamp
+        Vec3 position{0.0f};     // of a root body found out of reach
+        float moveRoom = -1.0f;  // how far it may move from there along each axis and still be out of reach,
+        float scaleRoom = -1.0f; // while no axis of its scale has a greater magnitude than this
+        float extent = 0.0f;     // the summed magnitudes of its box's centre and half size
+        int body = -1;           // its place in bodies_
         bool out = false;
     };
     struct BodyEntry {
@@ -109,6 +110,9 @@ private:
     static bool withinRoom(const Node& node, const ReachEntry& entry);
     void testReach(ReachEntry& entry) const;
     float roomAt(Vec3 position) const;
+    // A move by d along every axis may bring the body d nearer the reach and add 3d to its position's
+    // magnitudes, which the margins grow with: d times this covers both.
+    static constexpr float kMoveMargin = 1.001f;
     void findPairs();
     template <class BoxOf> void sortAlong(int axis, BoxOf&& boxOf);
     void findPairsOfListeners();
