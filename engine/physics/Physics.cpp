@@ -123,8 +123,8 @@ void Physics::gather() {
 // components changed: both lists are in creation order, so the search goes on from the last match, and a
 // body not found (a new one) costs the rest of the old list.
 // A kept record cannot mislead a body that took the place of a destroyed one: a new node's stamp is newer
-// than every stamp seen before, and a scale room holds for whatever root body stands at its position with
-// the same box while the reach is the same. A kept box cannot either: no two objects share a stamp.
+// than every stamp seen before, and a room holds for whatever root body stands within it with a box of the
+// same extent while the reach is the same. A kept box cannot either: no two objects share a stamp.
 void Physics::keepWhatWasSeen() {
     size_t next = 0;
     for (BodyEntry& entry : bodies_) {

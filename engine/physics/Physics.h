@@ -1,9 +1,11 @@
 #pragma once
 // Physics: the fixed step. Loose bodies fall and settle; trigger boxes report bodies entering and leaving.
 // Ray queries serve taps.
-// It works only on change: its lists of boxes and bodies are rebuilt when the world's structure changes,
-// a body whose last step changed nothing is not stepped again until something about it changes, and
-// trigger pairs are found by sorting the boxes along one floor axis, among the pairs someone listens to.
+// It works only on change: its lists of boxes and bodies are rebuilt when boxes, bodies or the components
+// that hear triggers change, a body whose last step changed nothing is not stepped again until something
+// about it changes, a body far from every listened trigger is passed over while it stays within the room
+// its last test found, and trigger pairs are found by sorting the boxes along one floor axis, among the
+// pairs someone listens to.
 #include "engine/core/Life.h"
 #include "engine/core/Math.h"
 
