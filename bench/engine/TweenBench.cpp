@@ -44,7 +44,6 @@ void BM_TweensBouncingCrowd(benchmark::State& state) {
     std::vector<Node*> items;
     for (int i = 0; i < 8; ++i)
         items.push_back(&scene.createObject("item").node());
-    double now = 0.0;
     long frames = 0;
     for (auto _ : state) {
         keepBouncing(tweens, bouncers, frames);
@@ -54,8 +53,9 @@ void BM_TweensBouncingCrowd(benchmark::State& state) {
             item.setLocalPosition(Vec3(0.0f));
             tweens.moveLocal(item, Vec3(0.0f, 1.0f, 0.0f), 0.3f, Ease::InOutSine);
         }
-        now += kFrame;
-        tweens.advance(now);
+        // A whole frame, so the clock the tweens start by moves on as it does in play: a tween made
+        // against a clock that stands still would end on its first frame.
+        scene.step(static_cast<float>(kFrame));
         ++frames;
     }
     state.counters["ns_per_tween_per_frame"] =
