@@ -8,6 +8,7 @@
 #include "engine/tween/Ease.inl"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -42,12 +43,20 @@ TweenHandle& TweenHandle::setDelay(float seconds) {
 }
 
 TweenHandle& TweenHandle::setEase(Ease ease) {
-    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) tweens_->motionOf(*s).ease = ease;
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
+        Tweens::Motion& m = tweens_->motionOf(*s);
+        m.ease = ease;
+        m.plainScale = Tweens::plainScale(m);
+    }
     return *this;
 }
 
 TweenHandle& TweenHandle::setCurve(EaseCurve curve) {
-    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) tweens_->motionOf(*s).curve = curve;
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
+        Tweens::Motion& m = tweens_->motionOf(*s);
+        m.curve = curve;
+        m.plainScale = Tweens::plainScale(m);
+    }
     return *this;
 }
 
@@ -83,6 +92,7 @@ Tweens::Motion& Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
     s.ownerComponent = nullptr;
     s.created = world_.time();
     s.motion = static_cast<uint32_t>(motions_.size());
+    markLiving(s.motion);
     Motion& m = motions_.emplace_back();
     m.kind = kind;
     m.slot = slot;
@@ -92,6 +102,11 @@ Tweens::Motion& Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
     m.ease = ease;
     setDelay(s, m, 0.0f);
     return m;
+}
+
+void Tweens::markLiving(uint32_t index) {
+    if (index / 64 >= living_.size()) living_.push_back(0);
+    living_[index / 64] |= uint64_t{1} << (index % 64);
 }
 
 void Tweens::setDelay(const Slot& s, Motion& m, float seconds) {
@@ -105,6 +120,7 @@ void Tweens::release(uint32_t slot) {
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(slot);
     motions_[s.motion].dead = true;
+    living_[s.motion / 64] &= ~(uint64_t{1} << (s.motion % 64));
     ++dead_;
 }
 
@@ -180,8 +196,16 @@ size_t Tweens::activeCount() const {
     return motions_.size() - dead_;
 }
 
+// A scale with the default soft deceleration and a length: what a crowd's bounces are, so it has a walk of
+// its own with nothing to choose on the way. Known once the tween has begun and while its ease is kept.
+bool Tweens::plainScale(const Motion& m) {
+    return m.started && (m.kind == Kind::LocalScale || m.kind == Kind::ScaleY) && m.curve == EaseCurve::None &&
+           (m.ease == Ease::Default || m.ease == Ease::OutQuad) && m.duration > 0.0f;
+}
+
 void Tweens::begin(Motion& m) {
     m.started = true;
+    m.plainScale = plainScale(m);
     switch (m.kind) {
     case Kind::WorldPosition:
         m.fromV = m.node->position();
@@ -258,38 +282,63 @@ void Tweens::begin(Motion& m) {
     if (m.node) apply(m, eased, linear);
 }
 
-// Walks the tweens in their order. A packing walk also moves the living to the front, keeping their order,
-// and drops the dead; any other walk steps over the dead where they lie.
-template <bool Pack> void Tweens::walk(double now) {
+// The same frame as step() gives a plain scale, with what is known of it taken as known.
+[[gnu::always_inline]] inline void Tweens::stepPlainScale(Motion& m, double now) {
+    if (!LifeTable::alive(m.nodeLife)) {
+        release(m.slot);
+        return;
+    }
+    if (now + kTimeEpsilon < m.start) return;
+    const float linear = static_cast<float>(std::clamp((now - m.start) / m.duration, 0.0, 1.0));
+    const bool done = linear >= 1.0f || now + kTimeEpsilon >= m.start + m.duration;
+    const float eased = done ? 1.0f : ease::at(Ease::OutQuad, linear);
+    if (m.kind == Kind::ScaleY)
+        m.node->setLocalScaleY(m.fromV.y + (m.to.y - m.fromV.y) * eased);
+    else
+        m.node->setLocalScale(glm::mix(m.fromV, m.to, eased));
+    if (done) finished_.push_back({m.slot, slots_[m.slot].generation});
+}
+
+// Moves the living to the front of the row, keeping their order, and drops the dead.
+void Tweens::pack() {
     const size_t count = motions_.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (motions_[i].dead) {
-            if constexpr (Pack) --dead_;
-            continue;
+        if (motions_[i].dead) continue;
+        if (kept != i) {
+            motions_[kept] = motions_[i];
+            slots_[motions_[kept].slot].motion = static_cast<uint32_t>(kept);
         }
-        if constexpr (Pack) {
-            if (kept != i) {
-                motions_[kept] = motions_[i];
-                slots_[motions_[kept].slot].motion = static_cast<uint32_t>(kept);
-            }
-            step(motions_[kept++], now);
-        } else {
-            step(motions_[i], now);
+        ++kept;
+    }
+    motions_.resize(kept);
+    dead_ = 0;
+    living_.assign((kept + 63) / 64, ~uint64_t{0});
+    if (kept % 64 != 0) living_.back() = (uint64_t{1} << (kept % 64)) - 1;
+}
+
+// Walks the living tweens in their order, found by their bits: a dead one costs neither a read of its line
+// nor a guess at a jump.
+void Tweens::walk(double now) {
+    const size_t words = living_.size();
+    for (size_t w = 0; w < words; ++w) {
+        for (uint64_t bits = living_[w]; bits != 0; bits &= bits - 1)
+        {
+            Motion& m = motions_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+            if (m.plainScale)
+                stepPlainScale(m, now);
+            else
+                step(m, now);
         }
     }
-    // What lies past the packed ones are copies of moved tweens: gone before any completion looks for tweens.
-    if constexpr (Pack) motions_.resize(kept);
 }
 
 // Tweens made while this runs (by a completion) start moving on the next frame. The living are packed
-// once the dead outnumber them: a frame steps over fewer dead than it would copy living.
+// once the dead outnumber them: a frame then has fewer dead slots to keep than living to copy.
 void Tweens::advance(double now) {
     finished_.clear();
-    if (dead_ * 2 > motions_.size())
-        walk<true>(now);
-    else
-        walk<false>(now);
+    if (dead_ * 2 > motions_.size()) pack();
+    walk(now);
     for (const Entry& entry : finished_)
         finish(entry.slot, entry.generation);
 }

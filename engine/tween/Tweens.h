@@ -72,8 +72,8 @@ private:
         Call
     };
     // What a running tween reads every frame, kept densely in creation order so a frame walks them in a
-    // row: one cache line each. A killed or finished one is marked dead and stays in the row, stepped
-    // over, until enough have died that packing the living together pays for its copies.
+    // row: one cache line each. A killed or finished one is marked dead and stays in the row, its bit
+    // cleared, until enough have died that packing the living together pays for its copies.
     struct Motion {
         // Made for every tween: a constructor of its own keeps it from first being cleared to zeros.
         Motion() {}
@@ -89,6 +89,7 @@ private:
         EaseCurve curve = EaseCurve::None;
         bool started = false;
         bool dead = false;
+        bool plainScale = false; // see plainScale()
     };
     static_assert(sizeof(Motion) <= 64, "a running tween fills one cache line at most");
     // What a handle names, what only the end of a tween needs, and the shape of the rare rotations and
@@ -115,9 +116,13 @@ private:
     Slot* get(uint32_t slot, uint32_t generation);
     Motion& motionOf(const Slot& s) { return motions_[s.motion]; }
     void setDelay(const Slot& s, Motion& m, float seconds);
+    static bool plainScale(const Motion& m);
     void begin(Motion& m);
+    void stepPlainScale(Motion& m, double now);
     void apply(Motion& m, float progress, float linear);
-    template <bool Pack> void walk(double now);
+    void markLiving(uint32_t index);
+    void pack();
+    void walk(double now);
     void step(Motion& m, double now);
     void finish(uint32_t slot, uint32_t generation);
     void release(uint32_t slot);
@@ -126,6 +131,7 @@ private:
     World& world_;
     std::vector<Motion> motions_; // live tweens in creation order, and dead ones not yet dropped
     size_t dead_ = 0;
+    std::vector<uint64_t> living_; // a bit for each tween in the row, set while it lives
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     struct Entry {
