@@ -36,6 +36,16 @@ TweenHandle& TweenHandle::onComplete(const Component& owner, std::function<void(
     return *this;
 }
 
+TweenHandle& TweenHandle::thenScaleLocal(const Component& owner, Vec3 to, float duration) {
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
+        s->scalesBack = true;
+        s->scaleBackTo = to;
+        s->scaleBackDuration = duration;
+        Tweens::bindOwner(*s, owner, &owner);
+    }
+    return *this;
+}
+
 TweenHandle& TweenHandle::setDelay(float seconds) {
     if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr)
         tweens_->setDelay(*s, tweens_->motionOf(*s), seconds);
@@ -90,6 +100,7 @@ Tweens::Motion& Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
     s.hasOwner = false;
     s.ownerLife = LifeId{};
     s.ownerComponent = nullptr;
+    s.scalesBack = false;
     s.created = world_.time();
     s.motion = static_cast<uint32_t>(motions_.size());
     markLiving(s.motion);
@@ -343,8 +354,8 @@ void Tweens::advance(double now) {
         finish(entry.slot, entry.generation);
 }
 
-// A tween that reached its end: released first, then its completion runs, unless its owner or node is gone
-// (or an earlier completion of the frame killed it).
+// A tween that reached its end: released first, then the scale it hands on to starts and its completion
+// runs, unless its owner or node is gone (or an earlier completion of the frame killed it).
 void Tweens::finish(uint32_t slot, uint32_t generation) {
     Slot* s = get(slot, generation);
     if (!s) return;
@@ -353,8 +364,14 @@ void Tweens::finish(uint32_t slot, uint32_t generation) {
     const bool ownerGone = s->hasOwner && !LifeTable::alive(s->ownerLife);
     const bool nodeGone = m.node && !LifeTable::alive(m.nodeLife);
     const Component* owner = s->hasOwner ? s->ownerComponent : nullptr;
+    Node* node = m.node;
+    const bool scalesBack = s->scalesBack;
+    const Vec3 scaleBackTo = s->scaleBackTo;
+    const float scaleBackDuration = s->scaleBackDuration;
     release(slot);
-    if (!completion || ownerGone || nodeGone) return;
+    if (ownerGone || nodeGone) return;
+    if (scalesBack && node) scaleLocal(*node, scaleBackTo, scaleBackDuration);
+    if (!completion) return;
     if (owner)
         ComponentFault::guard(*owner, "a tween's completion", completion);
     else

@@ -29,6 +29,9 @@ public:
     TweenHandle& onComplete(const Living& owner, std::function<void()> action);
     // An owner known to be a component, as most are, needs no asking what it is.
     TweenHandle& onComplete(const Component& owner, std::function<void()> action);
+    // Once this tween ends, its node scales to `to` over `duration` with the default ease, under the same
+    // terms as a completion bound to `owner`: the way back of a bounce, with no action to call.
+    TweenHandle& thenScaleLocal(const Component& owner, Vec3 to, float duration);
     TweenHandle& setDelay(float seconds);
     TweenHandle& setEase(Ease ease);
     TweenHandle& setCurve(EaseCurve curve); // a custom curve of normalised time, in place of the ease
@@ -102,6 +105,9 @@ private:
         LifeId ownerLife;
         const Component* ownerComponent = nullptr; // an owner that is a component, named if its action fails
         std::function<void()> completion;
+        bool scalesBack = false; // then scales its node to scaleBackTo over scaleBackDuration
+        float scaleBackDuration = 0.0f;
+        Vec3 scaleBackTo{0.0f};
         double created = 0.0;
         int jumps = 1;
         float height = 0.0f;

@@ -175,7 +175,7 @@ void NPCAIClient::UpdateifStanding() {
     scene()
         .tweens()
         .scaleY(node(), kBounceHeight * node().localScale().y, kBounceHalf)
-        .onComplete(*this, [this] { scene().tweens().scaleLocal(node(), OgScale, kBounceHalf); });
+        .thenScaleLocal(*this, OgScale, kBounceHalf);
 }
 
 void NPCAIClient::GetObject(engine::SceneObject* go) {

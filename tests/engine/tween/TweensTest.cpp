@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -97,6 +99,63 @@ TEST_F(TweensTest, HandlesKeepNamingTheirOwnTweenAfterOthersEndAndTheirPlacesAre
     EXPECT_EQ(node.localPosition(), stoppedAt);
     EXPECT_EQ(other.localScale(), Vec3(3));
     EXPECT_EQ(scene.tweens().activeCount(), 0u);
+}
+
+// Scales land on the ease's own values at every frame, whichever of the tweens' ways of stepping them
+// runs: the crowd's plain scales and every other ease, height-only and whole, delayed or not.
+TEST_F(TweensTest, ScalesFollowTheirEaseExactlyAtEveryFrame) {
+    struct Case {
+        Ease ease;
+        bool heightOnly;
+        float delay;
+    };
+    for (const Case c : {Case{Ease::Default, true, 0.0f}, Case{Ease::Default, false, 0.0f},
+                         Case{Ease::OutQuad, true, 0.1f}, Case{Ease::InOutSine, true, 0.0f},
+                         Case{Ease::Linear, false, 0.1f}}) {
+        Node& n = scene.createObject("scaled").node();
+        n.setLocalScale(Vec3(1.0f, 1.5f, 2.0f));
+        const Vec3 from = n.localScale(), to(3.0f, 2.5f, 0.5f);
+        const float duration = 0.25f;
+        const double start = scene.time() + c.delay;
+        Tweens& tweens = scene.tweens();
+        (c.heightOnly ? tweens.scaleY(n, to.y, duration, c.ease) : tweens.scaleLocal(n, to, duration, c.ease))
+            .setDelay(c.delay);
+        for (int frame = 0; frame < 30; ++frame) {
+            scene.step(1.0f / 60);
+            const double now = scene.time();
+            if (now + 1e-5 < start) {
+                EXPECT_EQ(n.localScale(), from);
+                continue;
+            }
+            const float t = static_cast<float>(std::clamp((now - start) / duration, 0.0, 1.0));
+            const float e = now + 1e-5 >= start + duration ? 1.0f : evaluate(c.ease, t);
+            const Vec3 expected = c.heightOnly ? Vec3(from.x, from.y + (to.y - from.y) * e, from.z)
+                                               : glm::mix(from, to, e);
+            ASSERT_EQ(n.localScale(), expected) << "ease " << static_cast<int>(c.ease) << ", frame " << frame;
+        }
+    }
+}
+
+// The way back handed on with thenScaleLocal is the very scale a completion would make at the same moment,
+// frame by frame, and like that completion it is dropped with a gone owner.
+TEST_F(TweensTest, AScaleHandedOnMatchesTheCompletionThatWouldMakeIt) {
+    for (const bool ownerGone : {false, true}) {
+        SceneObject& holder = scene.createObject("holder");
+        Owner& owner = holder.addComponent<Owner>();
+        Node& handed = scene.createObject("handed").node();
+        Node& completed = scene.createObject("completed").node();
+        Tweens& tweens = scene.tweens();
+        tweens.scaleY(handed, 1.1f, 0.2f).thenScaleLocal(owner, Vec3(1.0f), 0.2f);
+        tweens.scaleY(completed, 1.1f, 0.2f).onComplete(owner, [&] {
+            tweens.scaleLocal(completed, Vec3(1.0f), 0.2f);
+        });
+        if (ownerGone) scene.destroy(owner);
+        for (int frame = 0; frame < 40; ++frame) {
+            scene.step(1.0f / 60);
+            ASSERT_EQ(handed.localScale(), completed.localScale()) << "frame " << frame;
+        }
+        EXPECT_EQ(handed.localScale(), ownerGone ? Vec3(1.0f, 1.1f, 1.0f) : Vec3(1.0f));
+    }
 }
 
 } // namespace
