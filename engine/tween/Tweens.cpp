@@ -210,8 +210,9 @@ size_t Tweens::activeCount() const {
 // A scale with the default soft deceleration and a length: what a crowd's bounces are, so it has a walk of
 // its own with nothing to choose on the way. Known once the tween has begun and while its ease is kept.
 bool Tweens::plainScale(const Motion& m) {
-    return m.started && (m.kind == Kind::LocalScale || m.kind == Kind::ScaleY) && m.curve == EaseCurve::None &&
-           (m.ease == Ease::Default || m.ease == Ease::OutQuad) && m.duration > 0.0f;
+    return m.started && (m.kind == Kind::LocalScale || m.kind == Kind::ScaleY) &&
+           m.curve == EaseCurve::None && (m.ease == Ease::Default || m.ease == Ease::OutQuad) &&
+           m.duration > 0.0f;
 }
 
 void Tweens::begin(Motion& m) {
@@ -333,8 +334,7 @@ void Tweens::pack() {
 void Tweens::walk(double now) {
     const size_t words = living_.size();
     for (size_t w = 0; w < words; ++w) {
-        for (uint64_t bits = living_[w]; bits != 0; bits &= bits - 1)
-        {
+        for (uint64_t bits = living_[w]; bits != 0; bits &= bits - 1) {
             Motion& m = motions_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
             if (m.plainScale)
                 stepPlainScale(m, now);

@@ -109,9 +109,9 @@ TEST_F(TweensTest, ScalesFollowTheirEaseExactlyAtEveryFrame) {
         bool heightOnly;
         float delay;
     };
-    for (const Case c : {Case{Ease::Default, true, 0.0f}, Case{Ease::Default, false, 0.0f},
-                         Case{Ease::OutQuad, true, 0.1f}, Case{Ease::InOutSine, true, 0.0f},
-                         Case{Ease::Linear, false, 0.1f}}) {
+    for (const Case c :
+         {Case{Ease::Default, true, 0.0f}, Case{Ease::Default, false, 0.0f}, Case{Ease::OutQuad, true, 0.1f},
+          Case{Ease::InOutSine, true, 0.0f}, Case{Ease::Linear, false, 0.1f}}) {
         Node& n = scene.createObject("scaled").node();
         n.setLocalScale(Vec3(1.0f, 1.5f, 2.0f));
         const Vec3 from = n.localScale(), to(3.0f, 2.5f, 0.5f);
@@ -129,8 +129,8 @@ TEST_F(TweensTest, ScalesFollowTheirEaseExactlyAtEveryFrame) {
             }
             const float t = static_cast<float>(std::clamp((now - start) / duration, 0.0, 1.0));
             const float e = now + 1e-5 >= start + duration ? 1.0f : evaluate(c.ease, t);
-            const Vec3 expected = c.heightOnly ? Vec3(from.x, from.y + (to.y - from.y) * e, from.z)
-                                               : glm::mix(from, to, e);
+            const Vec3 expected =
+                c.heightOnly ? Vec3(from.x, from.y + (to.y - from.y) * e, from.z) : glm::mix(from, to, e);
             ASSERT_EQ(n.localScale(), expected) << "ease " << static_cast<int>(c.ease) << ", frame " << frame;
         }
     }
