@@ -101,6 +101,35 @@ TEST_F(TweensTest, HandlesKeepNamingTheirOwnTweenAfterOthersEndAndTheirPlacesAre
     EXPECT_EQ(scene.tweens().activeCount(), 0u);
 }
 
+// Many tweens, ending at different times and some killed, across several words of the walk's bits and
+// through the packing of the row: each living one lands, each killed one stays where it was stopped.
+TEST_F(TweensTest, ManyTweensEndAndDieApartWhileTheRowIsPacked) {
+    Tweens& tweens = scene.tweens();
+    std::vector<Node*> nodes;
+    std::vector<TweenHandle> handles;
+    for (int i = 0; i < 150; ++i) {
+        nodes.push_back(&scene.createObject("many").node());
+        handles.push_back(tweens.moveLocal(*nodes.back(), Vec3(1.0f), 0.05f * static_cast<float>(1 + i % 7)));
+    }
+    scene.run(0.1, 0.02f); // the shortest have ended: the row holds dead ones among the living
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const float x = nodes[i]->localPosition().x;
+        if (i % 7 < 2)
+            EXPECT_EQ(x, 1.0f) << "tween " << i;
+        else
+            EXPECT_TRUE(x > 0.0f && x < 1.0f) << "tween " << i << " at " << x;
+    }
+    std::vector<Vec3> stoppedAt(nodes.size());
+    for (size_t i = 0; i < nodes.size(); i += 3) {
+        handles[i].kill();
+        stoppedAt[i] = nodes[i]->localPosition();
+    }
+    scene.run(0.5, 0.02f);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->localPosition(), i % 3 == 0 ? stoppedAt[i] : Vec3(1.0f)) << "tween " << i;
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}
+
 // Scales land on the ease's own values at every frame, whichever of the tweens' ways of stepping them
 // runs: the crowd's plain scales and every other ease, height-only and whole, delayed or not.
 TEST_F(TweensTest, ScalesFollowTheirEaseExactlyAtEveryFrame) {
