@@ -87,6 +87,10 @@ Tweens::Slot* Tweens::get(uint32_t slot, uint32_t generation) {
 }
 
 Tweens::Motion& Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
+    return make(kind, node, node ? node->lifeId() : LifeId{}, duration, ease);
+}
+
+Tweens::Motion& Tweens::make(Kind kind, Node* node, LifeId nodeLife, float duration, Ease ease) {
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -108,7 +112,7 @@ Tweens::Motion& Tweens::make(Kind kind, Node* node, float duration, Ease ease) {
     m.kind = kind;
     m.slot = slot;
     m.node = node;
-    if (node) m.nodeLife = node->lifeId();
+    m.nodeLife = nodeLife;
     m.duration = std::max(0.0f, duration);
     m.ease = ease;
     setDelay(s, m, 0.0f);
@@ -365,12 +369,15 @@ void Tweens::finish(uint32_t slot, uint32_t generation) {
     const bool nodeGone = m.node && !LifeTable::alive(m.nodeLife);
     const Component* owner = s->hasOwner ? s->ownerComponent : nullptr;
     Node* node = m.node;
+    const LifeId nodeLife = m.nodeLife;
     const bool scalesBack = s->scalesBack;
     const Vec3 scaleBackTo = s->scaleBackTo;
     const float scaleBackDuration = s->scaleBackDuration;
     release(slot);
     if (ownerGone || nodeGone) return;
-    if (scalesBack && node) scaleLocal(*node, scaleBackTo, scaleBackDuration);
+    // The node lives on, under the life it had: asking it again would be a read of its object.
+    if (scalesBack && node)
+        make(Kind::LocalScale, node, nodeLife, scaleBackDuration, Ease::Default).to = scaleBackTo;
     if (!completion) return;
     if (owner)
         ComponentFault::guard(*owner, "a tween's completion", completion);

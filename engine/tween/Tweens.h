@@ -116,6 +116,7 @@ private:
     };
 
     Motion& make(Kind kind, Node* node, float duration, Ease ease);
+    Motion& make(Kind kind, Node* node, LifeId nodeLife, float duration, Ease ease);
     static void bindOwner(Slot& s, const Living& owner, const Component* ownerComponent);
     TweenHandle call(const Living& owner, const Component* ownerComponent, float delay,
                      std::function<void()> action);
