@@ -16,13 +16,14 @@ namespace engine {
 // ---- handle ----------------------------------------------------------------------------------------------
 
 TweenHandle& TweenHandle::onComplete(std::function<void()> action) {
-    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) s->completion = std::move(action);
+    if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr)
+        Tweens::setCompletion(*s, std::move(action));
     return *this;
 }
 
 TweenHandle& TweenHandle::onComplete(const Living& owner, std::function<void()> action) {
     if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
-        s->completion = std::move(action);
+        Tweens::setCompletion(*s, std::move(action));
         Tweens::bindOwner(*s, owner, dynamic_cast<const Component*>(&owner));
     }
     return *this;
@@ -30,7 +31,7 @@ TweenHandle& TweenHandle::onComplete(const Living& owner, std::function<void()> 
 
 TweenHandle& TweenHandle::onComplete(const Component& owner, std::function<void()> action) {
     if (auto* s = tweens_ ? tweens_->get(slot_, generation_) : nullptr) {
-        s->completion = std::move(action);
+        Tweens::setCompletion(*s, std::move(action));
         Tweens::bindOwner(*s, owner, &owner);
     }
     return *this;
@@ -131,7 +132,10 @@ void Tweens::setDelay(const Slot& s, Motion& m, float seconds) {
 void Tweens::release(uint32_t slot) {
     Slot& s = slots_[slot];
     s.live = false;
-    s.completion = nullptr;
+    if (s.hasCompletion) {
+        s.completion = nullptr;
+        s.hasCompletion = false;
+    }
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(slot);
     motions_[s.motion].dead = true;
@@ -192,8 +196,13 @@ TweenHandle Tweens::call(const Living& owner, const Component* ownerComponent, f
     Slot& s = slots_[m.slot];
     setDelay(s, m, delay);
     bindOwner(s, owner, ownerComponent);
-    s.completion = std::move(action);
+    setCompletion(s, std::move(action));
     return handleOf(m);
+}
+
+void Tweens::setCompletion(Slot& s, std::function<void()> action) {
+    s.completion = std::move(action);
+    s.hasCompletion = true;
 }
 
 void Tweens::bindOwner(Slot& s, const Living& owner, const Component* ownerComponent) {
@@ -363,7 +372,8 @@ void Tweens::advance(double now) {
 void Tweens::finish(uint32_t slot, uint32_t generation) {
     Slot* s = get(slot, generation);
     if (!s) return;
-    std::function<void()> completion = std::move(s->completion);
+    std::function<void()> completion;
+    if (s->hasCompletion) completion = std::move(s->completion);
     const Motion& m = motionOf(*s);
     const bool ownerGone = s->hasOwner && !LifeTable::alive(s->ownerLife);
     const bool nodeGone = m.node && !LifeTable::alive(m.nodeLife);

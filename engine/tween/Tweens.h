@@ -97,27 +97,32 @@ private:
     static_assert(sizeof(Motion) <= 64, "a running tween fills one cache line at most");
     // What a handle names, what only the end of a tween needs, and the shape of the rare rotations and
     // jumps; slots stay put while motions move.
-    struct Slot {
+    // A make, a handle's call and an end read only the first of its two lines; a completion, a rotation's
+    // ends are in the second.
+    struct alignas(64) Slot {
         uint32_t generation = 1;
         uint32_t motion = 0; // index into motions_ while live
         bool live = false;
         bool hasOwner = false;
+        bool scalesBack = false;    // then scales its node to scaleBackTo over scaleBackDuration
+        bool hasCompletion = false; // so that the end of a tween without one leaves its line alone
+        float scaleBackDuration = 0.0f;
         LifeId ownerLife;
         const Component* ownerComponent = nullptr; // an owner that is a component, named if its action fails
-        std::function<void()> completion;
-        bool scalesBack = false; // then scales its node to scaleBackTo over scaleBackDuration
-        float scaleBackDuration = 0.0f;
-        Vec3 scaleBackTo{0.0f};
         double created = 0.0;
+        Vec3 scaleBackTo{0.0f};
         int jumps = 1;
         float height = 0.0f;
+        std::function<void()> completion;
         Quat fromQ = identityRotation();
         Quat toQ = identityRotation();
     };
+    static_assert(sizeof(Slot) == 128, "a slot fills two lines, its first all that every tween's life reads");
 
     Motion& make(Kind kind, Node* node, float duration, Ease ease);
     Motion& make(Kind kind, Node* node, LifeId nodeLife, float duration, Ease ease);
     static void bindOwner(Slot& s, const Living& owner, const Component* ownerComponent);
+    static void setCompletion(Slot& s, std::function<void()> action);
     TweenHandle call(const Living& owner, const Component* ownerComponent, float delay,
                      std::function<void()> action);
     Slot* get(uint32_t slot, uint32_t generation);
