@@ -99,19 +99,33 @@ void NavAgentMotion::step(float dt) {
         comeToRest();
         return;
     }
-    const Vec3 heading = [&] {
-        const Vec3 moved = advance(travel, toCorner);
-        const Vec3 ahead = nextCornerPoint_ - position_;
-        const float aheadLength = glm::length(ahead);
-        cornerDistance_ = aheadLength;
-        cornerDistanceKnown_ = true;
-        if (!(aheadLength > kSnapDistance)) return moved;
-        cornerDirection_ = ahead / aheadLength;
-        cornerDirectionKnown_ = true;
-        return cornerDirection_;
-    }();
+    // Nearly every step walks straight on towards a corner still ahead, along the heading the step before
+    // found: that is the first stretch advance() would walk, done here without its loop.
+    const bool straightOn = cornerDirectionKnown_ && toCorner > travel && travel > 0.0f;
+    const Vec3 moved = straightOn ? walkStraightOn(travel) : advance(travel, toCorner);
     currentSpeed_ = v;
-    velocity_ = heading * v;
+    velocity_ = headingFrom(moved) * v;
+}
+
+Vec3 NavAgentMotion::walkStraightOn(float distance) {
+    const Vec3 direction = cornerDirection_;
+    position_ += direction * distance;
+    forgetCorner();
+    return direction;
+}
+
+// The heading after a step: towards the next corner, measured afresh from where the agent now stands, or
+// the direction just walked once the corner is too close to give one. Both the distance and the direction
+// are kept for the next step.
+Vec3 NavAgentMotion::headingFrom(Vec3 moved) {
+    const Vec3 ahead = nextCornerPoint_ - position_;
+    const float aheadLength = glm::length(ahead);
+    cornerDistance_ = aheadLength;
+    cornerDistanceKnown_ = true;
+    if (!(aheadLength > kSnapDistance)) return moved;
+    cornerDirection_ = ahead / aheadLength;
+    cornerDirectionKnown_ = true;
+    return cornerDirection_;
 }
 
 bool NavAgentMotion::withinStoppingRange(float remaining) const {

@@ -55,6 +55,8 @@ private:
     float brakingTarget();
     float nextSpeed(float dt, float leftToBrakingTarget) const;
     Vec3 advance(float distance, float toCorner);
+    Vec3 walkStraightOn(float distance);
+    Vec3 headingFrom(Vec3 moved);
     float distanceToNextCorner();
     Vec3 walkedDirection() const;
     void comeToRest();
