@@ -1,5 +1,8 @@
+#include "engine/assembly/Scene.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavAgentMotion.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,14 +22,20 @@ constexpr float kHalfFloor = 30.0f;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A 60 x 60 shop floor with 20 crates and counters scattered over it, the same every run.
-std::unique_ptr<NavMesh> crowdedShop() {
+std::vector<NavObstacle> crates() {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> where(-kHalfFloor + 4.0f, kHalfFloor - 4.0f);
     std::uniform_real_distribution<float> size(0.5f, 2.0f);
     std::vector<NavObstacle> obstacles;
     for (int i = 0; i < 20; ++i)
         obstacles.push_back({Vec3(where(rng), 0.75f, where(rng)), Vec3(size(rng), 0.75f, size(rng))});
-    return NavMesh::build({{-kHalfFloor, -kHalfFloor, kHalfFloor, kHalfFloor}}, obstacles);
+    return obstacles;
+}
+
+const engine::NavFloor kFloor{-kHalfFloor, -kHalfFloor, kHalfFloor, kHalfFloor};
+
+std::unique_ptr<NavMesh> crowdedShop() {
+    return NavMesh::build({kFloor}, crates());
 }
 
 bool arrived(const NavAgentMotion& agent) {
@@ -72,6 +81,50 @@ void NavAgentsStep1000At60Hz(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(newDestinations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(NavAgentsStep1000At60Hz)->Unit(benchmark::kMicrosecond);
+
+// One frame of the scene's navigation with 40 walkers on their nodes, as a crowded shop has them: each
+// paces between two spots of its own, sent to the other once it has stopped (paths the mesh remembers),
+// then the navigation moves them all. Other objects lie between the walkers, as they do in a shop.
+void NavWorldStep40Walkers(benchmark::State& state) {
+    engine::Scene scene;
+    scene.navigation().build({kFloor}, crates());
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> anywhere(-kHalfFloor, kHalfFloor);
+    const auto randomPoint = [&] { return Vec3(anywhere(rng), 0.0f, anywhere(rng)); };
+    const float stoppingDistances[] = {0.0f, 0.25f, 1.0f};
+    struct Walker {
+        engine::NavAgent* agent;
+        Vec3 spots[2];
+        int next = 0;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 40; ++i) {
+        for (int filler = 0; filler < 4; ++filler)
+            scene.createObject("bystander");
+        engine::SceneObject& o = scene.createObject("walker");
+        engine::NavAgent& agent = o.addComponent<engine::NavAgent>();
+        agent.stoppingDistance = stoppingDistances[i % 3];
+        walkers.push_back({&agent, {randomPoint(), randomPoint()}});
+        agent.warp(walkers.back().spots[0]);
+    }
+    engine::NavWorld& navigation = scene.navigation();
+    const auto frame = [&] {
+        for (Walker& w : walkers)
+            if (w.agent->velocity() == Vec3(0.0f)) {
+                w.next = 1 - w.next;
+                w.agent->setDestination(w.spots[w.next]);
+            }
+        navigation.step(kFrame);
+    };
+    for (int i = 0; i < 600; ++i)
+        frame();
+    for (auto _ : state) {
+        frame();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(walkers.size()));
+}
+BENCHMARK(NavWorldStep40Walkers)->Unit(benchmark::kMicrosecond);
 
 // The longest walk the floor allows, corner to corner through the crates. Each walk starts a hair from the
 // last (the next float up), so the mesh finds every one afresh rather than handing out the one before.
