@@ -102,9 +102,20 @@ bool NavAgent::setDestination(Vec3 target) {
 
 void NavAgent::tick(float dt) {
     adoptNodePosition(*node_);
-    if (motion_.isAtRest()) return;
+    const Stepped stepped = stepMotion(dt);
+    if (stepped == Stepped::no) return;
+    if (stepped == Stepped::headingLeft) measureHeading();
+    placeNode();
+}
+
+NavAgent::Stepped NavAgent::stepMotion(float dt) {
+    if (motion_.isAtRest()) return Stepped::no;
     applySettings();
-    motion_.step(dt);
+    return motion_.moveOn(dt) ? Stepped::headingLeft : Stepped::fully;
+}
+
+// Puts the node where the motion now is and turns it to face the way it walks.
+void NavAgent::placeNode() {
     lastWritten_ = motion_.position();
     Node& n = *node_;
     // Without a parent the world position is the local one, written without working out a conversion.

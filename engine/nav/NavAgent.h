@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -51,6 +52,20 @@ private:
             __builtin_prefetch(p);
         motion_.prefetchStep();
     }
+    // Whether the node is where this agent left it, told by the node alone: a node without a parent, that
+    // tells this agent of its own moves and still holds the very bits last written. Such an agent's tick
+    // reads and writes nothing but itself and its node.
+    bool nodeHeldStill() const {
+        const Vec3 local = node_->localPosition();
+        return !node_->parent() && node_->watcher() == static_cast<const NodeWatcher*>(this) &&
+               std::memcmp(&local, &lastWritten_, sizeof(Vec3)) == 0;
+    }
+    // How far a tick's step went: not at all for an agent at rest, which neither moves nor turns, or with
+    // the heading still to measure.
+    enum class Stepped : uint8_t { no, fully, headingLeft };
+    Stepped stepMotion(float dt);
+    void measureHeading() { motion_.measureHeading(); }
+    void placeNode();
     void leaveNavigation();
     void wakeUp();
     const NavMesh* mesh() const;

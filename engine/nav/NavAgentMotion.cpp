@@ -78,33 +78,39 @@ float NavAgentMotion::distanceToNextCorner() {
 }
 
 void NavAgentMotion::step(float dt) {
-    if (atRest_ || !(dt > 0.0f)) return;
+    if (moveOn(dt)) measureHeading();
+}
+
+bool NavAgentMotion::moveOn(float dt) {
+    if (atRest_ || !(dt > 0.0f)) return false;
     const float toCorner = distanceToNextCorner();
     const float remaining = toCorner + lengthFromNextCorner_;
     if (withinStoppingRange(remaining)) {
         comeToRest();
-        return;
+        return false;
     }
     const float left = remaining - brakingTarget();
     const float v = nextSpeed(dt, left);
     if (!(v > 0.0f)) {
         velocity_ = Vec3(0.0f);
         currentSpeed_ = 0.0f;
-        return;
+        return false;
     }
     const float travel = v * dt;
     if (travel >= left) {
         // The braking target is reached within this step: stop on it rather than pass it.
         advance(left, toCorner);
         comeToRest();
-        return;
+        return false;
     }
     // Nearly every step walks straight on towards a corner still ahead, along the heading the step before
     // found: that is the first stretch advance() would walk, done here without its loop.
     const bool straightOn = cornerDirectionKnown_ && toCorner > travel && travel > 0.0f;
     const Vec3 moved = straightOn ? walkStraightOn(travel) : advance(travel, toCorner);
+    // Until the heading is measured, the agent keeps to the direction just walked.
     currentSpeed_ = v;
-    velocity_ = headingFrom(moved) * v;
+    velocity_ = moved * v;
+    return true;
 }
 
 Vec3 NavAgentMotion::walkStraightOn(float distance) {
@@ -114,18 +120,17 @@ Vec3 NavAgentMotion::walkStraightOn(float distance) {
     return direction;
 }
 
-// The heading after a step: towards the next corner, measured afresh from where the agent now stands, or
-// the direction just walked once the corner is too close to give one. Both the distance and the direction
-// are kept for the next step.
-Vec3 NavAgentMotion::headingFrom(Vec3 moved) {
+// The heading after a step: towards the next corner, measured afresh from where the agent now stands, unless
+// the corner is too close to give one. Both the distance and the direction are kept for the next step.
+void NavAgentMotion::measureHeading() {
     const Vec3 ahead = nextCornerPoint_ - position_;
     const float aheadLength = glm::length(ahead);
     cornerDistance_ = aheadLength;
     cornerDistanceKnown_ = true;
-    if (!(aheadLength > kSnapDistance)) return moved;
+    if (!(aheadLength > kSnapDistance)) return;
     cornerDirection_ = ahead / aheadLength;
     cornerDirectionKnown_ = true;
-    return cornerDirection_;
+    velocity_ = cornerDirection_ * currentSpeed_;
 }
 
 bool NavAgentMotion::withinStoppingRange(float remaining) const {

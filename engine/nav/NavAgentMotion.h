@@ -41,6 +41,11 @@ public:
     bool isAtRest() const { return atRest_; }
 
     void step(float dt);
+    // The same step in two halves, for a caller stepping many agents: moveOn() walks, and when it returns
+    // true measureHeading() must follow before the agent is asked anything. Measuring takes a root and a
+    // division, one waiting on the other; measured for several agents in a row, they overlap.
+    bool moveOn(float dt);
+    void measureHeading();
     // Asks the memory early for what a step reads and writes, for a caller about to step many agents.
     void prefetchStep() const {
         const char* last = reinterpret_cast<const char*>(&nextCorner_ + 1) - 1;
@@ -56,7 +61,6 @@ private:
     float nextSpeed(float dt, float leftToBrakingTarget) const;
     Vec3 advance(float distance, float toCorner);
     Vec3 walkStraightOn(float distance);
-    Vec3 headingFrom(Vec3 moved);
     float distanceToNextCorner();
     Vec3 walkedDirection() const;
     void comeToRest();

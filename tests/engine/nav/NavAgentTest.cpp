@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -155,6 +156,45 @@ TEST(NavAgentLifetime, DestroyedAgentsLeaveTheOthersWalking) {
     EXPECT_NEAR(glm::distance(walkers[0]->node().position(), Vec3(0, 0, -3)), 0.0f, 1e-4f);
     EXPECT_EQ(walkers[1]->node().position(), Vec3(7, 0, 7));
     EXPECT_EQ(walkers[2]->node().position(), Vec3(8, 0, 8));
+}
+
+// The navigation moves walkers on untouched root nodes in runs, and every other walker one at a time. A
+// walker under a parent that stays put at the origin is moved alone, yet must walk through the very same
+// points, at the same velocities, facing the same way: a crowd of each kind, with corners to turn and stops
+// to make, steps bit for bit alike.
+TEST(NavAgentRuns, WalkersMovedTogetherTakeTheSameStepsAsWalkersMovedAlone) {
+    const auto walkCrowd = [](bool underParents) {
+        Scene scene;
+        scene.navigation().build({NavFloor{-10, -10, 10, 10}}, {NavObstacle{Vec3(0, 0.5f, 0), Vec3(1.5f)}});
+        SceneObject& still = scene.createObject("origin");
+        std::vector<NavAgent*> walkers;
+        for (int i = 0; i < 11; ++i) { // more than one run's worth
+            SceneObject& o = scene.createObject("walker");
+            if (underParents) o.node().setParent(&still.node());
+            o.node().setPosition(Vec3(-6.0f + float(i), 0, -6.0f + 0.3f * float(i)));
+            NavAgent& agent = o.addComponent<NavAgent>();
+            agent.stoppingDistance = 0.25f * float(i % 3);
+            agent.setDestination(Vec3(6.0f - float(i), 0, 6.0f));
+            walkers.push_back(&agent);
+        }
+        std::vector<Vec3> track;
+        for (int frame = 0; frame < 360; ++frame) {
+            if (frame == 120) walkers[4]->setDestination(Vec3(-8, 0, 8));
+            scene.step(1.0f / 60);
+            for (const NavAgent* agent : walkers) {
+                track.push_back(agent->node().position());
+                track.push_back(agent->velocity());
+                track.push_back(agent->node().forward());
+            }
+        }
+        return track;
+    };
+    const std::vector<Vec3> together = walkCrowd(false);
+    const std::vector<Vec3> alone = walkCrowd(true);
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < together.size(); ++i)
+        ASSERT_EQ(std::memcmp(&together[i], &alone[i], sizeof(Vec3)), 0)
+            << "frame " << i / 33 << ", walker " << i / 3 % 11;
 }
 
 } // namespace
