@@ -44,14 +44,6 @@ private:
         return motion_.isAtRest() && !node_->parent() &&
                node_->watcher() == static_cast<const NodeWatcher*>(this);
     }
-    // Asks the memory early for what a tick reads of the agent itself: from its start through the motion
-    // state a step reads and writes.
-    void prefetchTick() const {
-        for (const char* p = reinterpret_cast<const char*>(this); p < reinterpret_cast<const char*>(&motion_);
-             p += 64)
-            __builtin_prefetch(p);
-        motion_.prefetchStep();
-    }
     // Whether the node is where this agent left it, told by the node alone: a node without a parent, that
     // tells this agent of its own moves and still holds the very bits last written. Such an agent's tick
     // reads and writes nothing but itself and its node.

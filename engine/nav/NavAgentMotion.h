@@ -46,13 +46,6 @@ public:
     // division, one waiting on the other; measured for several agents in a row, they overlap.
     bool moveOn(float dt);
     void measureHeading();
-    // Asks the memory early for what a step reads and writes, for a caller about to step many agents.
-    void prefetchStep() const {
-        const char* last = reinterpret_cast<const char*>(&nextCorner_ + 1) - 1;
-        for (const char* p = reinterpret_cast<const char*>(this); p < last; p += 64)
-            __builtin_prefetch(p);
-        __builtin_prefetch(last);
-    }
 
 private:
     void followCandidatePath();

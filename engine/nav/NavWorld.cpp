@@ -53,16 +53,6 @@ void NavWorld::insertAwake(NavAgent& agent) {
     awake_.insert(later, &agent);
 }
 
-// The walkers lie scattered in memory, each agent and its node far from the last: asking early for the ones
-// a few places ahead lets their loads overlap instead of each tick waiting for its own. An agent's node is
-// only known once the agent itself has arrived, so the nodes are asked for later, closer to their turn.
-void NavWorld::prefetchAhead(std::size_t i, std::size_t n) const {
-    constexpr std::size_t kAgentsAhead = 4;
-    constexpr std::size_t kNodesAhead = 2;
-    if (i + kAgentsAhead < n) awake_[i + kAgentsAhead]->prefetchTick();
-    if (i + kNodesAhead < n) awake_[i + kNodesAhead]->node_->prefetchPlacement();
-}
-
 // An agent leaves the list when it is disabled or inactive (enabling it wakes it) or when it has come to
 // rest on a node without a parent (moving that node wakes it). Stepping one agent moves only its own node,
 // so no other agent wakes during the loop; one that did would join after it.
@@ -78,7 +68,6 @@ void NavWorld::step(float dt) {
     std::size_t runStart = 0;
     const std::size_t n = awake_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        prefetchAhead(i, n);
         NavAgent* agent = awake_[i];
         // A listed agent is alive (it leaves at its destroy), so its own settled flag tells whether it is
         // enabled on an active object, without a look at the object.

@@ -33,7 +33,6 @@ private:
     static constexpr std::size_t kMostTogether = 8; // agents stepped in one run before their nodes are placed
 
     void insertAwake(NavAgent& agent);
-    void prefetchAhead(std::size_t i, std::size_t n) const;
     std::size_t moveTogether(std::size_t begin, std::size_t end, std::size_t kept, float dt);
     std::size_t moveAlone(std::size_t i, std::size_t kept, float dt);
     std::size_t keepOrSleep(NavAgent& agent, std::size_t kept);
