@@ -271,6 +271,19 @@ bool NavMesh::findNearestPolygon(Vec3 p, dtPolyRef& polygon, Vec3& point) const 
     return true;
 }
 
+// Walks start wherever their walkers happen to be, but end on the same few spots: only the goals' answers
+// are worth remembering.
+bool NavMesh::findGoalPolygon(Vec3 goal, dtPolyRef& polygon, Vec3& point) const {
+    if (const NavNearestCache::Nearest* known = goals_.find(goal)) {
+        polygon = known->polygon;
+        point = known->point;
+        return true;
+    }
+    if (!findNearestPolygon(goal, polygon, point)) return false;
+    goals_.remember(goal, {polygon, point});
+    return true;
+}
+
 std::optional<Vec3> NavMesh::nearestPoint(Vec3 p) const {
     dtPolyRef polygon = 0;
     Vec3 point{0.0f};
@@ -291,8 +304,7 @@ bool NavMesh::queryPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const 
     dtPolyRef endPolygon = 0;
     Vec3 from{0.0f};
     Vec3 to{0.0f};
-    if (!findNearestPolygon(start, startPolygon, from) || !findNearestPolygon(end, endPolygon, to))
-        return false;
+    if (!findNearestPolygon(start, startPolygon, from) || !findGoalPolygon(end, endPolygon, to)) return false;
 
     float fromXyz[3] = {from.x, from.y, from.z};
     float toXyz[3] = {to.x, to.y, to.z};

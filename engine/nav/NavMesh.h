@@ -3,6 +3,7 @@
 // y = 0 with obstacle boxes carved out, and the two questions agents ask of it: "where is the nearest
 // walkable point?" and "which corners lead from here to there?".
 #include "engine/core/Math.h"
+#include "engine/nav/NavNearestCache.h"
 #include "engine/nav/NavPathCache.h"
 
 #include <DetourNavMesh.h>
@@ -74,6 +75,7 @@ private:
     NavMesh(dtNavMesh* mesh, const NavBuildSettings& settings);
 
     bool findNearestPolygon(Vec3 p, dtPolyRef& polygon, Vec3& point) const;
+    bool findGoalPolygon(Vec3 goal, dtPolyRef& polygon, Vec3& point) const; // remembered
     bool queryPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const; // asks Detour itself
 
     NavBuildSettings settings_;
@@ -83,6 +85,7 @@ private:
     mutable std::vector<dtPolyRef> polygonPath_;
     mutable std::vector<float> straightPath_;
     mutable NavPathCache pathCache_;
+    mutable NavNearestCache goals_;
 };
 
 } // namespace engine

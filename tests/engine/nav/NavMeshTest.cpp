@@ -137,6 +137,27 @@ TEST(NavMeshPathRepeated, GivesTheSameCornersAsTheFirstAsking) {
         }
 }
 
+// The goals of walks are remembered by their x and z. Goals that share one of the two, goals on the crate
+// (whose nearest walkable points differ) and a goal given at another height, each asked from several
+// starts, twice over, are answered just as a mesh asked the question for the first time answers it.
+TEST(NavMeshPathRepeated, RemembersGoalsWithoutMixingThemUp) {
+    const std::vector<Vec3> goals = {Vec3(6, 0, 3),       Vec3(6, 0, -3), Vec3(-6, 0, 3), Vec3(1.5f, 0, 0.5f),
+                                     Vec3(0.5f, 0, 1.5f), Vec3(6, 1, 3),  Vec3(0, 0, 500)};
+    const std::vector<Vec3> starts = {Vec3(-8, 0, -8), Vec3(8, 0, 8), Vec3(-8, 0, 8)};
+    const auto mesh = NavMesh::build({kRoom}, {kCrate});
+    std::vector<Vec3> corners;
+    for (int round = 0; round < 2; ++round)
+        for (const Vec3& start : starts)
+            for (const Vec3& goal : goals) {
+                std::vector<Vec3> fresh;
+                const bool found = NavMesh::build({kRoom}, {kCrate})->findPath(start, goal, fresh);
+                ASSERT_EQ(mesh->findPath(start, goal, corners), found);
+                ASSERT_EQ(corners.size(), fresh.size());
+                for (std::size_t i = 0; i < corners.size(); ++i)
+                    expectExactly(corners[i], fresh[i]);
+            }
+}
+
 TEST(NavMeshNearestPoint, ProjectsOntoTheWalkableFloor) {
     const auto mesh = NavMesh::build({kRoom}, {kCrate});
 
