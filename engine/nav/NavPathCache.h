@@ -29,7 +29,13 @@ private:
 
     struct Key {
         std::array<uint32_t, 6> bits{};
-        bool operator==(const Key&) const = default;
+        // Word by word: the library's comparison of the whole array is a call to memcmp.
+        bool operator==(const Key& other) const {
+            uint32_t differ = 0;
+            for (std::size_t i = 0; i < bits.size(); ++i)
+                differ |= bits[i] ^ other.bits[i];
+            return differ == 0;
+        }
     };
     struct Entry {
         Key key;
