@@ -42,6 +42,8 @@ public:
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
     void setLocalPosition(Vec3 p) { assignPosition(p); }
+    // The same write from the node's watcher itself, which need not be told of its own move.
+    void setLocalPositionFromWatcher(Vec3 p) { assign(localPosition_, p); }
     void setLocalRotation(Quat q) { assign(localRotation_, glm::normalize(q)); }
     void setLocalScale(Vec3 s) { assign(localScale_, s); }
     // Only the height changes: the same as setting the whole scale with its width and depth as they are.

@@ -118,9 +118,12 @@ NavAgent::Stepped NavAgent::stepMotion(float dt) {
 void NavAgent::placeNode() {
     lastWritten_ = motion_.position();
     Node& n = *node_;
-    // Without a parent the world position is the local one, written without working out a conversion.
+    // Without a parent the world position is the local one, written without working out a conversion, and
+    // this agent, awake, need not hear of the move it makes itself.
     if (n.parent())
         n.setPosition(lastWritten_);
+    else if (n.watcher() == this)
+        n.setLocalPositionFromWatcher(lastWritten_);
     else
         n.setLocalPosition(lastWritten_);
     const Vec3 v = motion_.velocity();
