@@ -5,44 +5,59 @@
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace engine {
 
 namespace {
+// An element under the point, with where it is drawn: its canvas's order, and its place in the hierarchy as
+// the child numbers from its root down (an ancestor's place is the start of its descendants').
 struct Hit {
     int order;
-    int drawIndex;
+    std::vector<size_t> place;
     SceneObject* object;
 };
 
-void collect(SceneObject& o, Vec2 screen, int order, int& drawIndex, std::vector<Hit>& hits) {
-    if (!o.activeInHierarchy()) return;
-    // Every object of the scene is looked at with every tap: one pass over its components finds both.
-    const Canvas* canvas = nullptr;
-    const UiRect* rect = nullptr;
-    for (const auto& c : o.components()) {
-        if (!c->isAlive()) continue;
-        const TypeInfo& type = c->typeInfo();
-        if (!canvas && &type == &typeInfoOf<Canvas>()) canvas = static_cast<const Canvas*>(c.get());
-        if (!rect && &type == &typeInfoOf<UiRect>()) rect = static_cast<const UiRect*>(c.get());
+template <class T> const T* firstLive(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (c->isAlive() && &c->typeInfo() == &typeInfoOf<T>()) return static_cast<const T*>(c.get());
+    return nullptr;
+}
+
+// The nearest canvas at or above the object sets the order of everything under it.
+int canvasOrder(const SceneObject& o) {
+    for (const Node* n = &o.node(); n; n = n->parent())
+        if (const Canvas* canvas = firstLive<Canvas>(n->object())) return canvas->sortingOrder;
+    return 0;
+}
+
+std::vector<size_t> placeOf(const SceneObject& o, const std::vector<SceneObject*>& roots) {
+    std::vector<size_t> place;
+    const Node* n = &o.node();
+    for (; n->parent(); n = n->parent()) {
+        const auto& siblings = n->parent()->children();
+        place.push_back(
+            static_cast<size_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin()));
     }
-    if (canvas) order = canvas->sortingOrder;
-    const int index = drawIndex++;
-    if (rect && rect->enabled() && rect->raycastTarget && rect->contains(screen))
-        hits.push_back({order, index, &o});
-    for (Node* child : o.node().children())
-        collect(child->object(), screen, order, drawIndex, hits);
+    place.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &n->object()) - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
 }
 } // namespace
 
+// A tap comes with every press and release and the game asks again in its own steps: only the elements are
+// looked at, not every object of the scene. An object counts by its first rect, as it is drawn.
 std::vector<SceneObject*> Ui::hitTest(Vec2 screen) const {
     std::vector<Hit> hits;
-    int drawIndex = 0;
-    for (SceneObject* root : world_.roots())
-        collect(*root, screen, 0, drawIndex, hits);
+    world_.forEach<UiRect>([&](UiRect& rect) {
+        if (!rect.enabled() || !rect.raycastTarget || !rect.contains(screen)) return;
+        SceneObject& o = rect.object();
+        if (firstLive<UiRect>(o) != &rect) return;
+        hits.push_back({canvasOrder(o), placeOf(o, world_.roots()), &o});
+    });
     // Drawn later means on top: higher canvas order first, then later in the hierarchy.
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.order != b.order ? a.order > b.order : a.drawIndex > b.drawIndex;
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.order != b.order ? a.order > b.order : a.place > b.place;
     });
     std::vector<SceneObject*> out;
     out.reserve(hits.size());
