@@ -115,7 +115,6 @@ Component& World::attach(SceneObject& object, std::unique_ptr<Component> compone
     if (object.isTemplate_) return c;
     structureChanged(c);
     c.creationOrder_ = ++lastCreationOrder_;
-    components_.push_back(&c);
     byType_[&c.typeInfo()].push_back(&c);
     if (batchDepth_ > 0)
         batch_.push_back(&c);
@@ -323,7 +322,6 @@ void World::sweepComponentLists() {
     std::sort(deadComponents_.begin(), deadComponents_.end(),
               [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; });
     const Component* const* dead = deadComponents_.data();
-    dropDead(components_, dead, deadComponents_.size());
     dropDead(updaters_.list, dead, deadComponents_.size());
     dropDead(fixedUpdaters_.list, dead, deadComponents_.size());
     if (std::any_of(deadComponents_.begin(), deadComponents_.end(), [](const Component* c) { return !c->started_; }))

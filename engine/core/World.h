@@ -143,7 +143,6 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_; // every live object and template
     std::vector<SceneObject*> roots_;
     std::unordered_map<std::string, SceneObject*> templates_;
-    std::vector<Component*> components_; // live scene components, creation order
     // Started components whose per-frame and physics steps may do something, in creation order: a
     // component joins them when it starts and leaves them while hidden, so the hidden cost the frame nothing.
     FrameList updaters_;
