@@ -45,6 +45,13 @@ void TimedCalls::popHeapFront() {
 
 // ---- the lanes ------------------------------------------------------------------------------------------
 
+size_t TimedCalls::Lane::dueCount(double limit) const {
+    size_t end = head;
+    while (end < dues.size() && dues[end].due <= limit)
+        ++end;
+    return end - head;
+}
+
 void TimedCalls::Lane::popFront() {
     ++head;
     if (head == dues.size()) {
@@ -78,23 +85,8 @@ void TimedCalls::Lane::popFront() {
         push(d);
 }
 
-int TimedCalls::earliestSource() const {
-    int source = heap_.empty() ? kNone : kHeap;
-    for (int i = 0; i < static_cast<int>(kLanes); ++i)
-        if (!lanes_[i].empty() && (source == kNone || earlier(lanes_[i].front(), frontOf(source))))
-            source = i;
-    return source;
-}
-
-void TimedCalls::popFrontOf(int source) {
-    if (source == kHeap)
-        popHeapFront();
-    else
-        lanes_[source].popFront();
-}
-
 size_t TimedCalls::size() const {
-    size_t n = heap_.size();
+    size_t n = heap_.size() + (heapDue_.size() - heapDueAt_);
     for (const Lane& lane : lanes_)
         n += lane.dues.size() - lane.head;
     return n;
@@ -142,35 +134,70 @@ bool TimedCalls::pending(const Component& target, std::string_view method) const
     return false;
 }
 
-void TimedCalls::run(double now) {
-    const uint64_t firstLater = seq_;
-    deferred_.clear();
-    for (int source = earliestSource(); source != kNone && frontOf(source).due <= now + kTimeEpsilon;
-         source = earliestSource()) {
-        const Due front = frontOf(source);
-        popFrontOf(source);
-        // The next call of the same lane is mostly the next to run: its record is fetched while this one
-        // runs.
-        if (source != kHeap && !lanes_[source].empty())
-            __builtin_prefetch(&calls_[lanes_[source].front().call]);
-        const Call c = calls_[front.call]; // a copy: the call may schedule more and move the records
-        if (c.cancelled || !LifeTable::alive(c.life)) {
-            drop(front.call);
-            continue;
-        }
-        if (front.seq >= firstLater) {
-            deferred_.push_back(front);
-            continue;
-        }
-        if (c.repeating)
-            // Rescheduled before the call, so that the method can cancel its own repetition.
-            insert({front.due + std::max(c.interval, 0.0), seq_++, front.call});
-        else
-            drop(front.call);
-        ComponentFault::guard(*c.target, c.method->name, [&c] { c.method->call(*c.target, Arg{}); });
+// Due times of the heap are taken out first: a call scheduled while the others run may go to the heap's
+// front, and must not be taken for one of them.
+void TimedCalls::takeDueFromHeap(double limit) {
+    heapDue_.clear();
+    heapDueAt_ = 0;
+    while (!heap_.empty() && heap_.front().due <= limit) {
+        heapDue_.push_back(heap_.front());
+        popHeapFront();
     }
-    for (const Due& d : deferred_)
-        insert(d);
+}
+
+void TimedCalls::fire(Due front) {
+    const Call c = calls_[front.call]; // a copy: the call may schedule more and move the records
+    if (c.cancelled || !LifeTable::alive(c.life)) {
+        drop(front.call);
+        return;
+    }
+    if (c.repeating)
+        // Rescheduled before the call, so that the method can cancel its own repetition.
+        insert({front.due + std::max(c.interval, 0.0), seq_++, front.call});
+    else
+        drop(front.call);
+    ComponentFault::guard(*c.target, c.method->name, [&c] { c.method->call(*c.target, Arg{}); });
+}
+
+// The calls due run in order of due time, then of scheduling. What is due is counted in each lane as the
+// run starts: calls scheduled meanwhile go in behind, and wait for the next run even when already due. Only
+// the lanes with calls due are asked for the earliest, mostly one or two of the four.
+void TimedCalls::run(double now) {
+    const double limit = now + kTimeEpsilon;
+    takeDueFromHeap(limit);
+    struct RunEnd { // also when a call breaks the frame: the heap's calls not reached stay pending
+        TimedCalls& calls;
+        ~RunEnd() {
+            for (size_t i = calls.heapDueAt_; i < calls.heapDue_.size(); ++i)
+                calls.push(calls.heapDue_[i]);
+            calls.heapDue_.clear();
+            calls.heapDueAt_ = 0;
+        }
+    } runEnd{*this};
+    size_t dueLeft[kLanes];
+    for (size_t i = 0; i < kLanes; ++i)
+        dueLeft[i] = lanes_[i].dueCount(limit);
+    for (;;) {
+        const Due* first = heapDueAt_ < heapDue_.size() ? &heapDue_[heapDueAt_] : nullptr;
+        Lane* from = nullptr;
+        size_t* left = nullptr;
+        for (size_t i = 0; i < kLanes; ++i)
+            if (dueLeft[i] > 0 && (!first || earlier(lanes_[i].front(), *first))) {
+                first = &lanes_[i].front();
+                from = &lanes_[i];
+                left = &dueLeft[i];
+            }
+        if (!first) break;
+        const Due front = *first;
+        if (from) {
+            from->popFront();
+            // The next call of the same lane is mostly the next to run: its record is fetched meanwhile.
+            if (--*left > 0) __builtin_prefetch(&calls_[from->front().call]);
+        } else {
+            ++heapDueAt_;
+        }
+        fire(front);
+    }
 }
 
 } // namespace engine

@@ -52,25 +52,25 @@ private:
         size_t head = 0;
         bool empty() const { return head == dues.size(); }
         const Due& front() const { return dues[head]; }
+        // How many due times from the head are due by `limit`.
+        size_t dueCount(double limit) const;
         void popFront();
     };
     static constexpr size_t kLanes = 4;
-    static constexpr int kHeap = -1;
-    static constexpr int kNone = -2;
 
     void insert(Due d);
-    int earliestSource() const; // a lane's index, kHeap, or kNone when nothing is pending
-    const Due& frontOf(int source) const { return source == kHeap ? heap_.front() : lanes_[source].front(); }
-    void popFrontOf(int source);
     void push(Due d);
     void riseFrom(size_t hole, Due d);
     void popHeapFront();
+    void takeDueFromHeap(double limit);
+    void fire(Due front);
     uint32_t store(const Call& call);
     void drop(uint32_t call);
 
     Lane lanes_[kLanes];
-    std::vector<Due> heap_; // a binary heap, earliest first, of the due times no lane takes
-    std::vector<Due> deferred_;
+    std::vector<Due> heap_;    // a binary heap, earliest first, of the due times no lane takes
+    std::vector<Due> heapDue_; // the heap's due times a run takes out as it starts, in order
+    size_t heapDueAt_ = 0;     // the next of them to call
     std::vector<Call> calls_;
     std::vector<uint32_t> freeCalls_;
     uint64_t seq_ = 0;

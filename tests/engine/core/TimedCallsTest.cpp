@@ -2,6 +2,7 @@
 // inside a call wait for the next run; a cancelled call never fires, a repeating one included.
 #include "engine/core/TimedCalls.h"
 #include "engine/assembly/Scene.h"
+#include "engine/core/ComponentFault.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/TimeEpsilon.h"
 #include "engine/core/TypeInfo.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -150,6 +153,31 @@ TEST(TimedCallsTest, ManyCallsWithSharedDueTimesFireInTheOrderOfTheSlowRules) {
 // made once after the same few delays: long runs of due times in order, some never running dry.
 TEST(TimedCallsTest, LongRunsOfRepeatingCallsFireInTheOrderOfTheSlowRules) {
     EXPECT_GT(playAgainstTheSlowRules({{0.4f, 0.5f, 1.0f}, 200, 2, 1800}).size(), 5000u);
+}
+
+// A call that throws breaks off the run; the calls due after it fire at the next run, in their order. The
+// early ones here come due out of the order they were scheduled in, so some wait outside the lanes.
+TEST(TimedCallsTest, ACallThatBreaksTheRunLeavesTheRestForTheNextRun) {
+    Scene scene;
+    Component& target = scene.createObject("target").addComponent<CallTarget>();
+    std::vector<std::string> fired;
+    auto logs = [&](const char* name) {
+        return MethodInfo{name, [&fired, name](Component&, const Arg&) { fired.push_back(name); }};
+    };
+    const MethodInfo breaks{"breaks", [](Component&, const Arg&) { throw std::runtime_error("no"); }};
+    const std::vector<std::pair<MethodInfo, double>> calls{
+        {logs("at5"), 5.0}, {logs("at4"), 4.0}, {logs("at3"), 3.0},   {logs("at2"), 2.0},
+        {logs("at1"), 1.0}, {breaks, 1.5},      {logs("at1.7"), 1.7},
+    };
+    TimedCalls timed;
+    for (const auto& [method, due] : calls)
+        timed.schedule(target, method, due, 0.0, false);
+
+    EXPECT_THROW(timed.run(10.0), ComponentFault);
+    EXPECT_EQ(fired, std::vector<std::string>{"at1"});
+    EXPECT_EQ(timed.size(), 5u);
+    timed.run(10.0);
+    EXPECT_EQ(fired, (std::vector<std::string>{"at1", "at1.7", "at2", "at3", "at4", "at5"}));
 }
 
 } // namespace
