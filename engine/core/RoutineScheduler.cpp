@@ -42,10 +42,12 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     } else {
         slot = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        owners_.push_back(nullptr);
     }
     Record& r = records_[slot];
     r.handle = h;
     r.owner = &owner;
+    owners_[slot] = &owner;
     r.ownerLife = owner.lifeId();
     r.live = true;
     r.cancelled = false;
@@ -72,9 +74,10 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
-    for (uint32_t i = 0; i < records_.size(); ++i) {
+    for (uint32_t i = 0; i < owners_.size(); ++i) {
+        if (owners_[i] != &owner) continue;
         Record& r = records_[i];
-        if (!r.live || r.owner != &owner || r.cancelled) continue;
+        if (!r.live || r.cancelled) continue;
         if (r.running)
             r.cancelled = true;
         else
@@ -93,6 +96,7 @@ void RoutineScheduler::finish(uint32_t slot) {
     r.cancelled = false;
     r.wait = WaitKind::None;
     r.owner = nullptr;
+    owners_[slot] = nullptr;
     if (++r.generation == 0) r.generation = 1;
     free_.push_back(slot);
 }

@@ -73,6 +73,9 @@ private:
     bool ownerGone(const Record& r) const { return !LifeTable::alive(r.ownerLife); }
 
     std::vector<Record> records_;
+    // The owner of each live record by slot, null for a free one: ending an owner's routines, which every
+    // component's destruction asks for, looks through these instead of the whole records.
+    std::vector<const Component*> owners_;
     std::vector<uint32_t> free_;
     std::vector<Entry> nextFrame_, endOfFrame_, until_, scratch_;
     std::vector<Timed> timed_; // a min-heap on (due, seq)

@@ -159,11 +159,16 @@ TEST_F(SceneFrame, RoutinesWaitAndEndWithTheirObjectOrDeactivation) {
     scene.run(1.0, dt);
     EXPECT_EQ(log, (std::vector<std::string>{"begin@1", "frame@2", "seconds@5", "end@5"}));
 
+    // Another component's routine goes on.
     log.clear();
+    Probe& other = addProbe(scene, "b");
+    std::vector<std::string> otherLog;
+    other.startRoutine(countFrames(otherLog, scene));
     p.startRoutine(countFrames(log, scene));
     p.object().setActive(false);
     scene.run(1.0, dt);
     EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(otherLog.size(), 4u);
 
     p.object().setActive(true);
     log.clear();
