@@ -10,11 +10,8 @@
 namespace engine {
 
 namespace {
-// An element under the point, with where it is drawn: its canvas's order, and its place in the hierarchy as
-// the child numbers from its root down (an ancestor's place is the start of its descendants').
 struct Hit {
     int order;
-    std::vector<size_t> place;
     SceneObject* object;
 };
 
@@ -31,17 +28,34 @@ int canvasOrder(const SceneObject& o) {
     return 0;
 }
 
-std::vector<size_t> placeOf(const SceneObject& o, const std::vector<SceneObject*>& roots) {
-    std::vector<size_t> place;
-    const Node* n = &o.node();
-    for (; n->parent(); n = n->parent()) {
-        const auto& siblings = n->parent()->children();
-        place.push_back(
-            static_cast<size_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin()));
+int depthOf(const Node* n) {
+    int depth = 0;
+    for (; n->parent(); n = n->parent())
+        ++depth;
+    return depth;
+}
+
+template <class List, class Item> size_t indexIn(const List& list, const Item* item) {
+    return static_cast<size_t>(std::find(list.begin(), list.end(), item) - list.begin());
+}
+
+// Whether `a` comes before `b` in the hierarchy, parents before their children: the order it is drawn in.
+bool drawnBefore(const Node& a, const Node& b, const std::vector<SceneObject*>& roots) {
+    const int depthA = depthOf(&a), depthB = depthOf(&b);
+    const Node* upA = &a;
+    const Node* upB = &b;
+    for (int d = depthA; d > depthB; --d)
+        upA = upA->parent();
+    for (int d = depthB; d > depthA; --d)
+        upB = upB->parent();
+    if (upA == upB) return depthA < depthB; // one holds the other
+    while (upA->parent() != upB->parent()) {
+        upA = upA->parent();
+        upB = upB->parent();
     }
-    place.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &n->object()) - roots.begin()));
-    std::reverse(place.begin(), place.end());
-    return place;
+    if (!upA->parent()) return indexIn(roots, &upA->object()) < indexIn(roots, &upB->object());
+    const auto& siblings = upA->parent()->children();
+    return indexIn(siblings, upA) < indexIn(siblings, upB);
 }
 } // namespace
 
@@ -53,11 +67,12 @@ std::vector<SceneObject*> Ui::hitTest(Vec2 screen) const {
         if (!rect.enabled() || !rect.raycastTarget || !rect.contains(screen)) return;
         SceneObject& o = rect.object();
         if (firstLive<UiRect>(o) != &rect) return;
-        hits.push_back({canvasOrder(o), placeOf(o, world_.roots()), &o});
+        hits.push_back({canvasOrder(o), &o});
     });
     // Drawn later means on top: higher canvas order first, then later in the hierarchy.
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.order != b.order ? a.order > b.order : a.place > b.place;
+    std::sort(hits.begin(), hits.end(), [this](const Hit& a, const Hit& b) {
+        return a.order != b.order ? a.order > b.order
+                                  : drawnBefore(b.object->node(), a.object->node(), world_.roots());
     });
     std::vector<SceneObject*> out;
     out.reserve(hits.size());
