@@ -40,6 +40,19 @@ class QuietLog : public TriggerLog {
 };
 ENGINE_DEFINE_COMPONENT(QuietLog)
 
+// A trigger box at the origin, named "door", with a log of the bodies that enter and leave it.
+struct LoggedDoor {
+    SceneObject& object;
+    BoxCollider& box;
+    TriggerLog& log;
+};
+LoggedDoor makeLoggedDoor(Scene& scene) {
+    SceneObject& door = scene.createObject("door");
+    BoxCollider& box = door.addComponent<BoxCollider>();
+    box.setTrigger(true);
+    return {door, box, door.addComponent<TriggerLog>()};
+}
+
 TEST(Physics, ABodyFallsLandsAndRestsAtExactlyZero) {
     Scene scene;
     SceneObject& bill = scene.createObject("bill");
@@ -55,9 +68,7 @@ TEST(Physics, ABodyFallsLandsAndRestsAtExactlyZero) {
 
 TEST(Physics, TriggersSeeBodiesEnterAndLeave) {
     Scene scene;
-    SceneObject& door = scene.createObject("door");
-    door.addComponent<BoxCollider>().setTrigger(true);
-    auto& log = door.addComponent<TriggerLog>();
+    auto [door, doorBox, log] = makeLoggedDoor(scene);
     SceneObject& walker = scene.createObject("walker");
     walker.node().setPosition(Vec3(-3, 0.5f, 0));
     walker.addComponent<BoxCollider>();
@@ -120,9 +131,7 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
     };
     for (const Case& c : cases) {
         Scene scene;
-        SceneObject& door = scene.createObject("door");
-        door.addComponent<BoxCollider>().setTrigger(true);
-        auto& log = door.addComponent<TriggerLog>();
+        auto [door, doorBox, log] = makeLoggedDoor(scene);
         SceneObject& carrier = scene.createObject("carrier");
         carrier.node().setPosition(Vec3(20, 0, 0));
         SceneObject& walker = scene.createObject("walker", &carrier.node());
@@ -157,10 +166,7 @@ TEST(Physics, ABodyGrowingOrWalkingEntersAndLeavesAtTheStepItsBoxReachesAndClear
     };
     for (const Case& c : cases) {
         Scene scene;
-        SceneObject& door = scene.createObject("door");
-        BoxCollider& doorBox = door.addComponent<BoxCollider>();
-        doorBox.setTrigger(true);
-        auto& log = door.addComponent<TriggerLog>();
+        auto [door, doorBox, log] = makeLoggedDoor(scene);
         SceneObject& walker = scene.createObject("walker");
         walker.node().setPosition(c.position);
         BoxCollider& box = walker.addComponent<BoxCollider>();
@@ -192,9 +198,7 @@ TEST(Physics, ABodyGrowingOrWalkingEntersAndLeavesAtTheStepItsBoxReachesAndClear
 // A body that takes the place of a destroyed one, perhaps in its very memory, is seen afresh.
 TEST(Physics, ABodyMadeAfterOneWasDestroyedIsSeenAfresh) {
     Scene scene;
-    SceneObject& door = scene.createObject("door");
-    door.addComponent<BoxCollider>().setTrigger(true);
-    auto& log = door.addComponent<TriggerLog>();
+    auto [door, doorBox, log] = makeLoggedDoor(scene);
     for (int i = 0; i < 3; ++i) {
         SceneObject& far = scene.createObject("far");
         far.node().setPosition(Vec3(30, 0, 0));
@@ -255,10 +259,7 @@ TEST(Physics, ABodyMadeKinematicOrLooseIsMovedAccordingly) {
 
 TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
     Scene scene;
-    SceneObject& door = scene.createObject("door");
-    BoxCollider& box = door.addComponent<BoxCollider>();
-    box.setTrigger(true);
-    auto& log = door.addComponent<TriggerLog>();
+    auto [door, box, log] = makeLoggedDoor(scene);
     SceneObject& walker = scene.createObject("walker");
     walker.node().setPosition(Vec3(2, 0.5f, 0));
     walker.addComponent<BoxCollider>();
@@ -287,10 +288,7 @@ TEST(Physics, TriggersNoticeAResizedBoxADisabledOneAndAListenerAddedLater) {
 // each be seen, also around changes elsewhere that leave the body's object as it was.
 TEST(Physics, ABodyMeetsTriggersWithTheBoxItHasNow) {
     Scene scene;
-    SceneObject& door = scene.createObject("door");
-    BoxCollider& doorBox = door.addComponent<BoxCollider>();
-    doorBox.setTrigger(true);
-    auto& log = door.addComponent<TriggerLog>();
+    auto [door, doorBox, log] = makeLoggedDoor(scene);
     SceneObject& walker = scene.createObject("walker");
     walker.addComponent<Rigidbody>().setKinematic(true);
     BoxCollider* own = &walker.addComponent<BoxCollider>();
