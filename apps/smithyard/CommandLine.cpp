@@ -1,9 +1,12 @@
 #include "apps/smithyard/CommandLine.h"
 
 #include "apps/smithyard/PlayCommandLine.h"
+#include "apps/smithyard/SeedRange.h"
+#include "apps/smithyard/SweepPlan.h"
 #include "engine/util/DateTime.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
@@ -155,14 +158,10 @@ void finishRunOptions(RunOptions& o, const RunText& t) {
     if (!t.replay.empty()) o.replay = t.replay;
 }
 
-// "1..100" or "7"
-std::pair<uint64_t, uint64_t> parseSeeds(const std::string& text) {
-    unsigned long long first = 0, last = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%llu..%llu%c", &first, &last, &rest) == 2 && first <= last)
-        return {first, last};
-    if (std::sscanf(text.c_str(), "%llu%c", &first, &rest) == 1) return {first, first};
-    throw CLI::ValidationError("--seeds", "must be FIRST..LAST (e.g. 1..20) or one seed");
+SeedRange parseSeeds(const std::string& text) {
+    std::string problem;
+    if (auto range = SeedRange::parse(text, problem)) return *range;
+    throw CLI::ValidationError("--seeds", problem);
 }
 
 std::pair<int, int> parseShard(const std::string& text) {
@@ -173,13 +172,6 @@ std::pair<int, int> parseShard(const std::string& text) {
     return {k, n};
 }
 
-bool fileNameSafe(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
-    return true;
-}
-
 struct SweepText {
     std::string persona = "greedy", seeds = "1..20", shard = "1/1", out;
     std::vector<std::string> sets, variants;
@@ -187,7 +179,7 @@ struct SweepText {
 
 void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
-    sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
+    sweep.add_option("--seeds", t.seeds, "the seeds: FIRST..LAST, or N for 1..N")->type_name("A..B|N");
     sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(CLI::PositiveNumber);
     sweep.add_option("--persona", t.persona, "none, tapper, greedy or payback")
         ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
@@ -195,7 +187,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
         ->check(CLI::Range(1.0, 1000.0))
         ->type_name("HZ");
-    sweep.add_option("--jobs", o.jobs, "runs at once (0: one per core)")->check(CLI::NonNegativeNumber);
+    sweep.add_option("--jobs", o.jobs, "runs at once (0: one per CPU given; at most 4 a CPU)")
+        ->check(CLI::NonNegativeNumber);
     sweep.add_option("--variant", t.variants, "starts a variant; the --set options after it are its own")
         ->type_name("NAME")
         ->always_capture_default(false)
@@ -209,6 +202,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
     sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
     sweep.add_flag("--quiet", o.quiet, "no progress bar");
+    sweep.add_flag("--resume", o.resume, "keep the finished runs in --out and play only the rest");
+    sweep.add_flag("--force", o.force, "clear --out first, whatever sweep it holds")->excludes("--resume");
 }
 
 // --set before the first --variant is for every variant; after one, for that variant.
@@ -216,13 +211,15 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
     if (t.out.empty()) throw CLI::RequiredError("--out");
     o.out = t.out;
     o.persona = personaNamed(t.persona);
-    std::tie(o.firstSeed, o.lastSeed) = parseSeeds(t.seeds);
+    const SeedRange seeds = parseSeeds(t.seeds);
+    o.firstSeed = seeds.first;
+    o.lastSeed = seeds.last;
     std::tie(o.shard, o.shards) = parseShard(t.shard);
     size_t variant = 0, set = 0;
     for (const CLI::Option* opt : sweep.parse_order()) {
         if (opt->get_name() == "--variant") {
             const std::string& name = t.variants.at(variant++);
-            if (!fileNameSafe(name))
+            if (!SweepPlan::nameIsSafe(name))
                 throw CLI::ValidationError("--variant", "\"" + name + "\" must be letters, digits, - _ or .");
             for (const Variant& v : o.variants)
                 if (v.name == name)
@@ -233,6 +230,10 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
             (o.variants.empty() ? o.overrides : o.variants.back().overrides).push_back(one.front());
         }
     }
+    const uint64_t variants = std::max<size_t>(1, o.variants.size());
+    if (seeds.count() > SweepPlan::kMostRuns / variants)
+        throw CLI::ValidationError("--seeds", fmt::format("{} seed(s) of {} variant(s) is more than {} runs",
+                                                          seeds.count(), variants, SweepPlan::kMostRuns));
 }
 
 } // namespace
@@ -283,8 +284,9 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     payback->add_option("--scene", paybackOptions.scene, "the shop to play (JSON)")->type_name("FILE");
     payback->add_option("--minutes", paybackOptions.minutes, "simulated minutes to play on")
         ->check(CLI::PositiveNumber);
-    payback->add_option("--seeds", paybackOptions.seeds, "seeds 1..N, the same for every purchase")
-        ->check(CLI::Range(1, 1000));
+    std::string paybackSeeds = "10";
+    payback->add_option("--seeds", paybackSeeds, "the seeds, FIRST..LAST or N for 1..N (at most 1000)")
+        ->type_name("A..B|N");
     payback->add_option("--frame-rate", paybackOptions.frameRate, "simulated frames per second")
         ->check(CLI::Range(1.0, 1000.0))
         ->type_name("HZ");
@@ -328,6 +330,10 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
         }
         if (payback->parsed()) {
             paybackOptions.overrides = parseOverrides(paybackSets);
+            const SeedRange seeds = parseSeeds(paybackSeeds);
+            if (seeds.count() > 1000) throw CLI::ValidationError("--seeds", "at most 1000 seeds");
+            paybackOptions.firstSeed = seeds.first;
+            paybackOptions.seeds = static_cast<int>(seeds.count());
             return paybackOptions;
         }
         if (merge->parsed()) {

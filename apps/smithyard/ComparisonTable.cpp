@@ -49,9 +49,10 @@ std::string ComparisonTable::render(const std::vector<std::string>& variants, co
     cells.push_back(header);
     for (const Row& row : rows) {
         std::vector<std::string> line = {row.name};
+        line.insert(line.end(), row.texts.begin(), row.texts.end());
         for (const Spread& s : row.byVariant)
             line.push_back(cell(s, row.isTime));
-        if (ab && row.byVariant.size() == 2) {
+        if (ab && row.byVariant.size() == 2 && row.texts.empty()) {
             const Spread &a = row.byVariant[0], &b = row.byVariant[1];
             const bool finite = !std::isinf(a.median) && !std::isinf(b.median);
             line.push_back(finite ? (b.median >= a.median ? "+" : "") + value(b.median - a.median, row.isTime)

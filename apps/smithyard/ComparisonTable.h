@@ -15,6 +15,7 @@ public:
         std::string name;
         bool isTime = false; // shown as h:mm:ss
         std::vector<Spread> byVariant;
+        std::vector<std::string> texts; // instead of spreads: a cell of text per variant ("stalled 3/20")
     };
     static std::string render(const std::vector<std::string>& variants, const std::vector<Row>& rows);
     static bool clearDifference(const Spread& a, const Spread& b);

@@ -106,6 +106,7 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     setup.save = base;
     setup.minutes = o.minutes;
     setup.seeds = o.seeds;
+    setup.firstSeed = o.firstSeed;
     setup.frameRate = o.frameRate;
     setup.overrides = o.overrides;
     setup.jobs = o.jobs;

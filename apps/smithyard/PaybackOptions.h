@@ -12,7 +12,8 @@ struct PaybackOptions {
     std::filesystem::path scene;
     std::filesystem::path save;
     double minutes = 15;
-    int seeds = 10;
+    uint64_t firstSeed = 1;
+    int seeds = 10; // how many, from firstSeed
     double frameRate = 60;
     Overrides overrides;
     int jobs = 0;

@@ -43,11 +43,13 @@ void ReportWriter::writeFile(const std::filesystem::path& target,
     if (ec) throw ReportError("\"" + target.string() + "\" cannot be written: " + ec.message());
 }
 
+// The summary goes last: a folder with a summary holds the whole report, which is what a sweep that
+// resumes, or merges, asks of a finished run.
 void ReportWriter::write(const RunRecord& record) const {
-    writeFile(dir_ / "summary.json", summaryJson(record));
     writeFile(dir_ / "events.jsonl", [&record](std::ostream& out) { writeEventsJsonl(out, record); });
     writeFile(dir_ / "timeline.csv", [&record](std::ostream& out) { writeTimelineCsv(out, record); });
     writeFile(dir_ / "chart.svg", chartSvg(record));
+    writeFile(dir_ / "summary.json", summaryJson(record));
 }
 
 double ReportWriter::rounded(double value, int decimals) {

@@ -47,7 +47,10 @@ void SweepReport::add(const SweepRun& run) {
             r.figures.emplace_back(f, summary.at(f).get<double>());
         for (const auto& [name, time] : summary.at("milestones").items())
             r.milestones[name] = time.get<double>();
-        if (summary.at("stall").is_object()) r.stalledAt = summary["stall"].at("time").get<double>();
+        if (summary.at("stall").is_object()) {
+            r.stalledAt = summary["stall"].at("time").get<double>();
+            r.stallSituation = summary["stall"].value("situation", "");
+        }
     } catch (const nlohmann::json::exception& e) {
         throw ReportError("\"" + (run.dir / "summary.json").string() +
                           "\" is not a run's summary: " + e.what());
@@ -198,16 +201,46 @@ std::string SweepReport::bandsSvg() const {
                        SvgPlot::kWidth, 2 * SvgPlot::kHeight, inner);
 }
 
+size_t SweepReport::stalled(const std::string& variant) const {
+    size_t n = 0;
+    for (const Result* r : resultsOf(variant))
+        n += r->stalledAt ? 1 : 0;
+    return n;
+}
+
+std::string SweepReport::stallNotes() const {
+    std::string out;
+    for (const std::string& v : variants_) {
+        const auto runs = resultsOf(v);
+        const auto first =
+            std::find_if(runs.begin(), runs.end(), [](const Result* r) { return r->stalledAt; });
+        if (first == runs.end()) continue;
+        const long s = std::lround(*(*first)->stalledAt);
+        out += fmt::format(
+            "{}: stalled {}/{}: nothing earned for 5 minutes; seed {} stalled at {}:{:02}:{:02}: {}\n", v,
+            stalled(v), runs.size(), (*first)->seed, s / 3600, s / 60 % 60, s % 60, (*first)->stallSituation);
+    }
+    return out;
+}
+
 std::string SweepReport::comparison() const {
     std::vector<ComparisonTable::Row> rows;
+    if (std::any_of(results_.begin(), results_.end(),
+                    [](const Result& r) { return r.stalledAt.has_value(); })) {
+        ComparisonTable::Row row{"stalled", false, {}, {}};
+        for (const std::string& v : variants_)
+            row.texts.push_back(fmt::format("stalled {}/{}", stalled(v), resultsOf(v).size()));
+        rows.push_back(row);
+    }
     for (const std::string& n : milestoneNames()) {
-        ComparisonTable::Row row{ReadableName::words(n), true, {}};
+        ComparisonTable::Row row{ReadableName::words(n), true, {}, {}};
         for (const std::string& v : variants_)
             row.byVariant.push_back(milestone(v, n));
         rows.push_back(row);
     }
     for (size_t f = 0; f < std::size(kFigures); ++f) {
-        ComparisonTable::Row row{std::string("at the end: ") + ReadableName::words(kFigures[f]), false, {}};
+        ComparisonTable::Row row{
+            std::string("at the end: ") + ReadableName::words(kFigures[f]), false, {}, {}};
         for (const std::string& v : variants_) {
             std::vector<double> values;
             for (const Result* r : resultsOf(v))

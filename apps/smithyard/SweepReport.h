@@ -32,6 +32,8 @@ public:
     std::string percentilesCsv() const;
     std::string bandsSvg() const;
     std::string comparison() const;
+    // For each variant with stalled runs: how many, and what the first of them saw. Empty when none stalled.
+    std::string stallNotes() const;
 
 private:
     struct Result {
@@ -40,6 +42,7 @@ private:
         std::vector<std::pair<std::string, double>> figures;
         std::map<std::string, double> milestones;
         std::optional<double> stalledAt;
+        std::string stallSituation;
         std::vector<double> coinsByMinute, incomeByMinute; // [m] at the end of minute m (m = 1, 2, ...)
     };
     std::vector<std::string> milestoneNames() const; // every milestone any run reached, earliest first
@@ -47,6 +50,7 @@ private:
     Spread milestone(const std::string& variant, const std::string& name) const;
     Spread byMinute(const std::string& variant, bool coins, size_t minute) const;
     size_t minutes() const;
+    size_t stalled(const std::string& variant) const;
 
     std::vector<std::string> variants_;
     std::vector<Result> results_; // sorted by variant order, then seed

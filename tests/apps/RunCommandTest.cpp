@@ -188,6 +188,18 @@ TEST_F(RunCommandTest, AShopThatStallsSaysSoAndFailsWhenAsked) {
     EXPECT_NE(out.str().find("stalled at"), std::string::npos) << out.str();
 }
 
+TEST_F(RunCommandTest, AShopThatEarnsNothingStallsEvenWithCoinsToSpend) {
+    RunOptions o = options(6.5);
+    o.persona = PersonaKind::None; // 60 coins and a first clerk for 50, never hired
+    o.reportDir = dir / "report";
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
+    ASSERT_TRUE(summary["stall"].is_object()) << summary.dump(2);
+    EXPECT_EQ(summary["stall"]["situation"],
+              "no clerk, no customer served, 60 coins, 2 purchases affordable (the "
+              "cheapest 50), none bought");
+}
+
 TEST_F(RunCommandTest, AnUnreadableSaveIsLeftExactlyAsItWas) {
     RunOptions o = options();
     std::ofstream(o.save, std::ios::binary) << "this is not a save file, but it is somebody's data";

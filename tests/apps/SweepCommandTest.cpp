@@ -73,7 +73,7 @@ TEST_F(SweepCommandTest, FourShardsMergedEqualOneSweepByteForByte) {
     merge.shardDirs.pop_back(); // one shard short
     merge.out = dir / "short";
     EXPECT_EQ(SweepCommand::merge(merge, out, err), kExitUsage);
-    EXPECT_NE(err.str().find("the shards hold"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("shard 4/4 is missing"), std::string::npos) << err.str();
 }
 
 TEST_F(SweepCommandTest, AMistakenOverrideStopsTheSweepBeforeAnyRun) {
