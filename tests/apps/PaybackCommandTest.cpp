@@ -4,6 +4,7 @@
 #include "tests/support/FileText.h"
 
 #include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "apps/smithyard/window/PlayCommand.h"
 #include "apps/smithyard/cli/CommandLine.h"
 #include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ProgramRun.h"
 

@@ -4,6 +4,7 @@
 // refused untouched, and the program's own `play` reaching the window program. The sessions are scripted: one
 // game step per frame, so they are repeatable.
 #include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/window/PlayCommand.h"
 #include "engine/assembly/Scene.h"
 #include "engine/physics/BoxCollider.h"

@@ -3,6 +3,7 @@
 #include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/cli/CommandLine.h"
 #include "apps/smithyard/cli/Program.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/util/DateTime.h"
 #include "tests/support/ChildProcess.h"

@@ -3,6 +3,7 @@
 // a hire, a counter upgrade, a forge level and an unlocked area.
 #include "apps/smithyard/session/SpendKillSwitch.h"
 #include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>

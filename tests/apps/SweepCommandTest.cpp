@@ -5,7 +5,7 @@
 
 #include "apps/smithyard/balance/ComparisonTable.h"
 #include "apps/smithyard/balance/Percentiles.h"
-#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 
 #include <gtest/gtest.h>
 

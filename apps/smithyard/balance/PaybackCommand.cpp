@@ -1,7 +1,7 @@
 #include "apps/smithyard/balance/PaybackCommand.h"
 
 #include "apps/smithyard/session/ContentOverrides.h"
-#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"

@@ -1,11 +1,11 @@
 #include "apps/smithyard/balance/SweepCommand.h"
 
-#include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/balance/ProgressBar.h"
-#include "apps/smithyard/report/ReportWriter.h"
-#include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/balance/RunPool.h"
 #include "apps/smithyard/balance/SweepReport.h"
+#include "apps/smithyard/report/ReportWriter.h"
+#include "apps/smithyard/session/ContentOverrides.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "engine/assembly/ContentLoader.h"
 #include "game/GameTypes.h"
 

@@ -1,11 +1,12 @@
 #include "apps/smithyard/cli/Program.h"
 
-#include "apps/smithyard/cli/CommandLine.h"
 #include "apps/smithyard/balance/PaybackCommand.h"
-#include "apps/smithyard/cli/RunCommand.h"
-#include "apps/smithyard/session/StopSignals.h"
 #include "apps/smithyard/balance/SweepCommand.h"
+#include "apps/smithyard/cli/CommandLine.h"
+#include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/cli/WindowProgram.h"
+#include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/StopSignals.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 #include "apps/smithyard/cli/WindowProgram.h"
 
-#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,6 +4,8 @@
 //     Door on "Shop/Door" (onTriggerEnter): no Animator on the door
 // The headless run and the window both run their frames through `during`, so a fault ends either the same
 // way: the message, the report so far, the save as the game last wrote it, and exit code 6.
+#include "apps/smithyard/session/ExitCodes.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@ namespace smithyard {
 
 class FrameFault {
 public:
-    static constexpr int kExitCode = 6;
+    static constexpr int kExitCode = kExitFault;
 
     // Runs `frame`; whatever it throws comes back as the fault, and nothing otherwise.
     static std::optional<FrameFault> during(const std::function<void()>& frame);

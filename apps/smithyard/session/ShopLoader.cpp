@@ -1,6 +1,6 @@
 #include "apps/smithyard/session/ShopLoader.h"
 
-#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/store/StoreError.h"
 #include "game/GameTypes.h"

@@ -1,11 +1,11 @@
 #include "apps/smithyard/window/PlayCommand.h"
 
-#include "apps/smithyard/session/FrameFault.h"
 #include "apps/smithyard/report/ProgressDisplay.h"
 #include "apps/smithyard/report/PurchaseWatcher.h"
 #include "apps/smithyard/report/ReportWriter.h"
-#include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/report/RunObserver.h"
+#include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/FrameFault.h"
 #include "apps/smithyard/session/ShopLoader.h"
 #include "apps/smithyard/session/StopSignals.h"
 #include "apps/smithyard/window/ShopFront.h"
