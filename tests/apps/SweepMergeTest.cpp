@@ -1,10 +1,10 @@
 // The merge reads its shards as untrusted input: each way a shard can be wrong (given twice, missing,
 // stopped, another sweep's, a sweep.json that lies) is refused with exit 2, the shard named and nothing
 // written; the same content found at another path is the same sweep.
-#include "apps/smithyard/SweepCommand.h"
+#include "apps/smithyard/balance/SweepCommand.h"
 #include "tests/support/FileText.h"
 
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

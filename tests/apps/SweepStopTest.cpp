@@ -3,10 +3,10 @@
 // `--resume` then plays only what is missing and writes the very files of a sweep never stopped. Also
 // what a sweep is allowed to start: the seeds as written, the runs at once as the CPUs given allow, and an
 // --out that holds another sweep.
-#include "apps/smithyard/CpuShare.h"
-#include "apps/smithyard/RunCommand.h"
-#include "apps/smithyard/SeedRange.h"
-#include "apps/smithyard/SweepCommand.h"
+#include "apps/smithyard/balance/CpuShare.h"
+#include "apps/smithyard/balance/SeedRange.h"
+#include "apps/smithyard/balance/SweepCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 
