@@ -201,6 +201,16 @@ TEST_F(RunCommandTest, AShopThatEarnsNothingStallsEvenWithCoinsToSpend) {
               "cheapest 50), none bought");
 }
 
+TEST_F(RunCommandTest, BuyingWhatTheShopDoesNotSellNamesTheNearestOffers) {
+    RunOptions o = options(0.1);
+    o.buy = "clerk two";
+    EXPECT_EQ(run(o), kExitUsage);
+    EXPECT_NE(
+        err.str().find("--buy \"clerk two\": the shop sells nothing by that name; nearest: clerk 1, clerk 2"),
+        std::string::npos)
+        << err.str();
+}
+
 TEST_F(RunCommandTest, AnUnreadableSaveIsLeftExactlyAsItWas) {
     RunOptions o = options();
     std::ofstream(o.save, std::ios::binary) << "this is not a save file, but it is somebody's data";

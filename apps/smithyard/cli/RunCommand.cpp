@@ -12,8 +12,10 @@
 #include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/FrameFault.h"
+#include "apps/smithyard/session/NearestNames.h"
 #include "apps/smithyard/session/SpendKillSwitch.h"
 #include "apps/smithyard/session/StopSignals.h"
+#include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/GuardedStore.h"
@@ -152,6 +154,14 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         err << "smithyard run: the shop does not load: " << options.scene.string()
             << (e.place().empty() ? "" : ": " + e.place()) << ": " << e.problem() << "\n";
         return kExitContent;
+    }
+    if (options.buy) {
+        const auto names = ShopOffers::everyName(*scene);
+        if (std::find(names.begin(), names.end(), *options.buy) == names.end()) {
+            err << "smithyard run: --buy \"" << *options.buy << "\": the shop sells nothing by that name"
+                << NearestNames::to(*options.buy, names) << "\n";
+            return kExitUsage;
+        }
     }
 
     RunObserver observer(*scene, report.has_value());
