@@ -18,6 +18,7 @@ namespace {
 
 const char* const kFigures[] = {"coins",  "coins_earned", "coins_spent",     "customers_served",
                                 "clerks", "cash_takers",  "coin_multiplier", "counters_open"};
+constexpr size_t kMostColumns = 3; // more variants than this are shown a line each
 const char* const kColours[] = {"#c77c0e", "#2a6fb0", "#3c9a3c", "#b03a8c", "#6b4fb0", "#8c6d1f"};
 
 std::string readFile(const std::filesystem::path& file) {
@@ -225,11 +226,13 @@ std::string SweepReport::stallNotes() const {
 
 std::string SweepReport::comparison() const {
     std::vector<ComparisonTable::Row> rows;
-    if (std::any_of(results_.begin(), results_.end(),
-                    [](const Result& r) { return r.stalledAt.has_value(); })) {
+    const bool byVariant = variants_.size() > kMostColumns;
+    if (byVariant || std::any_of(results_.begin(), results_.end(),
+                                 [](const Result& r) { return r.stalledAt.has_value(); })) {
         ComparisonTable::Row row{"stalled", false, {}, {}};
         for (const std::string& v : variants_)
-            row.texts.push_back(fmt::format("stalled {}/{}", stalled(v), resultsOf(v).size()));
+            row.texts.push_back((byVariant ? "" : "stalled ") +
+                                fmt::format("{}/{}", stalled(v), resultsOf(v).size()));
         rows.push_back(row);
     }
     for (const std::string& n : milestoneNames()) {
@@ -249,6 +252,9 @@ std::string SweepReport::comparison() const {
         }
         rows.push_back(row);
     }
+    if (byVariant)
+        return "Medians over the seeds (r/n: only r of the n runs got there):\n" +
+               ComparisonTable::renderByVariant(variants_, rows);
     return ComparisonTable::render(variants_, rows);
 }
 

@@ -2,6 +2,7 @@
 
 #include "apps/smithyard/balance/SeedRange.h"
 #include "apps/smithyard/balance/SweepPlan.h"
+#include "apps/smithyard/balance/SweepVary.h"
 #include "apps/smithyard/cli/PlayCommandLine.h"
 #include "engine/util/DateTime.h"
 
@@ -175,6 +176,7 @@ std::pair<int, int> parseShard(const std::string& text) {
 struct SweepText {
     std::string persona = "greedy", seeds = "1..20", shard = "1/1", out;
     std::vector<std::string> sets, variants;
+    std::string vary;
 };
 
 void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
@@ -199,6 +201,11 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
         ->type_name("OVERRIDE")
         ->always_capture_default(false)
         ->default_str("");
+    sweep
+        .add_option("--vary", t.vary,
+                    "one variant per value: OBJECT_PATH:Component.field=FROM..TO/STEP or =a,b,c")
+        ->type_name("OVERRIDE")
+        ->excludes("--variant");
     sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
     sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
     sweep.add_flag("--quiet", o.quiet, "no progress bar");
@@ -228,6 +235,13 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
         } else if (opt->get_name() == "--set") {
             Overrides one = parseOverrides({t.sets.at(set++)});
             (o.variants.empty() ? o.overrides : o.variants.back().overrides).push_back(one.front());
+        }
+    }
+    if (!t.vary.empty()) {
+        try {
+            o.variants = SweepVary::variants(t.vary);
+        } catch (const OverrideError& e) {
+            throw CLI::ValidationError(e.what());
         }
     }
     const uint64_t variants = std::max<size_t>(1, o.variants.size());
