@@ -155,7 +155,8 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
             << (e.place().empty() ? "" : ": " + e.place()) << ": " << e.problem() << "\n";
         return kExitContent;
     }
-    if (options.buy) {
+    // "nothing" is the what-if player with no purchase: the baseline a payback estimate compares with.
+    if (options.buy && *options.buy != "nothing") {
         const auto names = ShopOffers::everyName(*scene);
         if (std::find(names.begin(), names.end(), *options.buy) == names.end()) {
             err << "smithyard run: --buy \"" << *options.buy << "\": the shop sells nothing by that name"
