@@ -2,6 +2,7 @@
 
 #include "apps/smithyard/report/ReportWriter.h"
 #include "apps/smithyard/report/SvgPlot.h"
+#include "apps/smithyard/report/TimeUseWatch.h"
 #include "apps/smithyard/shop/ReadableName.h"
 
 #include <fmt/format.h>
@@ -18,6 +19,10 @@ namespace {
 
 const char* const kFigures[] = {"coins",  "coins_earned", "coins_spent",     "customers_served",
                                 "clerks", "cash_takers",  "coin_multiplier", "counters_open"};
+const std::string kTimeUseLabels[] = {
+    "clerks idle (share)",         "clerks walking (share)", "clerks at a counter (share)",
+    "clerks at a station (share)", "queue (mean)",           "queue (longest)",
+    "customer wait (median s)",    "customer wait (p90 s)",  "stations busy (share)"};
 constexpr size_t kMostColumns = 3; // more variants than this are shown a line each
 const char* const kColours[] = {"#c77c0e", "#2a6fb0", "#3c9a3c", "#b03a8c", "#6b4fb0", "#8c6d1f"};
 
@@ -35,6 +40,33 @@ std::string number(double v) {
     return fmt::format("{}", ReportWriter::rounded(v, 2));
 }
 
+// The run's time-use figures from its summary (shares weighted by the seconds each clerk, counter and
+// station was there); none from a summary written before it kept them.
+std::vector<double> timeUseOf(const nlohmann::json& summary) {
+    if (!summary.contains("time_use")) return {};
+    const nlohmann::json& use = summary["time_use"];
+    const auto weighted = [&](const char* list, const char* field) {
+        double whole = 0, part = 0;
+        for (const auto& item : use.at(list)) {
+            whole += item.at("seconds").get<double>();
+            part += item.at("seconds").get<double>() * item.at(field).get<double>();
+        }
+        return whole > 0 ? part / whole : 0.0;
+    };
+    double longest = 0;
+    for (const auto& c : use.at("counters"))
+        longest = std::max(longest, c.at("longest_queue").get<double>());
+    return {weighted("clerks", "idle"),
+            weighted("clerks", "walking"),
+            weighted("clerks", "at_counter"),
+            weighted("clerks", "at_station"),
+            weighted("counters", "mean_queue"),
+            longest,
+            use.at("customers").at("wait_median").get<double>(),
+            use.at("customers").at("wait_p90").get<double>(),
+            weighted("stations", "busy")};
+}
+
 } // namespace
 
 void SweepReport::add(const SweepRun& run) {
@@ -48,6 +80,7 @@ void SweepReport::add(const SweepRun& run) {
             r.figures.emplace_back(f, summary.at(f).get<double>());
         for (const auto& [name, time] : summary.at("milestones").items())
             r.milestones[name] = time.get<double>();
+        r.timeUse = timeUseOf(summary);
         if (summary.at("stall").is_object()) {
             r.stalledAt = summary["stall"].at("time").get<double>();
             r.stallSituation = summary["stall"].value("situation", "");
@@ -136,6 +169,8 @@ std::string SweepReport::sweepCsv() const {
     out += ",stalled_at";
     for (const std::string& n : names)
         out += "," + n;
+    for (const std::string& f : TimeUseWatch::figureNames())
+        out += "," + f;
     out += "\n";
     for (const Result& r : results_) {
         out += fmt::format("{},{}", r.variant, r.seed);
@@ -146,6 +181,9 @@ std::string SweepReport::sweepCsv() const {
             auto it = r.milestones.find(n);
             out += "," + (it == r.milestones.end() ? "" : number(it->second));
         }
+        for (size_t f = 0; f < TimeUseWatch::figureNames().size(); ++f)
+            out +=
+                "," + (f < r.timeUse.size() ? fmt::format("{}", ReportWriter::rounded(r.timeUse[f], 3)) : "");
         out += "\n";
     }
     return out;
@@ -164,6 +202,25 @@ std::string SweepReport::percentilesCsv() const {
         for (size_t m = 1; m <= minutes(); ++m) {
             line(v, fmt::format("coins at minute {}", m), byMinute(v, true, m));
             line(v, fmt::format("income at minute {}", m), byMinute(v, false, m));
+        }
+    }
+    return out;
+}
+
+std::string SweepReport::timeUseCsv() const {
+    std::string out = "variant,measure,p10,median,p90,runs\n";
+    const auto& names = TimeUseWatch::figureNames();
+    for (const std::string& v : variants_) {
+        for (size_t f = 0; f < names.size(); ++f) {
+            std::vector<double> values;
+            for (const Result* r : resultsOf(v))
+                if (f < r->timeUse.size()) values.push_back(r->timeUse[f]);
+            const Spread s = Percentiles::of(values);
+            const auto shown = [](double x) {
+                return std::isinf(x) ? std::string() : fmt::format("{}", ReportWriter::rounded(x, 3));
+            };
+            out += fmt::format("{},{},{},{},{},{}\n", v, names[f], shown(s.p10), shown(s.median),
+                               shown(s.p90), s.runs);
         }
     }
     return out;
@@ -252,6 +309,19 @@ std::string SweepReport::comparison() const {
         }
         rows.push_back(row);
     }
+    const auto& useNames = TimeUseWatch::figureNames();
+    for (size_t f = 0; f < useNames.size(); ++f) {
+        ComparisonTable::Row row{"where the time goes: " + kTimeUseLabels[f], false, {}, {}};
+        bool any = false;
+        for (const std::string& v : variants_) {
+            std::vector<double> values;
+            for (const Result* r : resultsOf(v))
+                if (f < r->timeUse.size()) values.push_back(r->timeUse[f]);
+            any = any || !values.empty();
+            row.byVariant.push_back(Percentiles::of(values));
+        }
+        if (any && !byVariant) rows.push_back(row);
+    }
     if (byVariant)
         return "Medians over the seeds (r/n: only r of the n runs got there):\n" +
                ComparisonTable::renderByVariant(variants_, rows);
@@ -262,6 +332,7 @@ void SweepReport::write(const std::filesystem::path& out) const {
     ReportWriter::writeFile(out / "sweep.csv", sweepCsv());
     ReportWriter::writeFile(out / "percentiles.csv", percentilesCsv());
     ReportWriter::writeFile(out / "bands.svg", bandsSvg());
+    ReportWriter::writeFile(out / "time-use.csv", timeUseCsv());
 }
 
 } // namespace smithyard

@@ -30,6 +30,8 @@ public:
 
     std::string sweepCsv() const;
     std::string percentilesCsv() const;
+    // p10, median and p90 of where the time goes (TimeUseWatch's figures), per variant.
+    std::string timeUseCsv() const;
     std::string bandsSvg() const;
     std::string comparison() const;
     // For each variant with stalled runs: how many, and what the first of them saw. Empty when none stalled.
@@ -44,6 +46,7 @@ private:
         std::optional<double> stalledAt;
         std::string stallSituation;
         std::vector<double> coinsByMinute, incomeByMinute; // [m] at the end of minute m (m = 1, 2, ...)
+        std::vector<double> timeUse;                       // TimeUseWatch::figureNames(), empty if not kept
     };
     std::vector<std::string> milestoneNames() const; // every milestone any run reached, earliest first
     std::vector<const Result*> resultsOf(const std::string& variant) const;
