@@ -292,9 +292,17 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     std::vector<std::string> paybackSets;
     CLI::App* payback = app.add_subcommand(
         "payback", "from a copy of a save: what each affordable purchase earns, sorted by payback");
-    payback->add_option("--save", paybackOptions.save, "the save to start from (only copies are played)")
-        ->type_name("FILE")
-        ->required();
+    double paybackMinutesIn = 0;
+    CLI::Option* paybackSave =
+        payback->add_option("--save", paybackOptions.save, "the save to start from (only copies are played)")
+            ->type_name("FILE");
+    CLI::Option* paybackMinutesInOption =
+        payback
+            ->add_option("--minutes-in", paybackMinutesIn,
+                         "instead of a save: the greedy player's from a fresh shop to this minute")
+            ->check(checkMinutes, "")
+            ->type_name("M")
+            ->excludes(paybackSave);
     payback->add_option("--scene", paybackOptions.scene, "the shop to play (JSON)")->type_name("FILE");
     payback->add_option("--minutes", paybackOptions.minutes, "simulated minutes to play on")
         ->check(CLI::PositiveNumber);
@@ -344,6 +352,10 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
         }
         if (payback->parsed()) {
             paybackOptions.overrides = parseOverrides(paybackSets);
+            if (paybackMinutesInOption->count() > 0)
+                paybackOptions.minutesIn = paybackMinutesIn;
+            else if (paybackSave->count() == 0)
+                throw CLI::RequiredError("--save FILE or --minutes-in M");
             const SeedRange seeds = parseSeeds(paybackSeeds);
             if (seeds.count() > 1000) throw CLI::ValidationError("--seeds", "at most 1000 seeds");
             paybackOptions.firstSeed = seeds.first;
