@@ -12,4 +12,11 @@ std::filesystem::path defaultSavePath() {
            "save.sqlite";
 }
 
+std::optional<std::string> SessionOptions::mistake() const {
+    const auto name = save.filename();
+    if (name.empty() || name == "." || name == "..")
+        return "--save \"" + save.string() + "\" must name a file";
+    return std::nullopt;
+}
+
 } // namespace smithyard

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace smithyard {
 
@@ -21,6 +22,11 @@ struct SessionOptions {
     Overrides overrides; // --set, in the order given
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> reportDir;
+
+    // What is wrong with these options, whoever set them (the command line or a caller of ShopSession), or
+    // nothing: ShopSession::open refuses them with it (exit 2) before it touches anything. The one place the
+    // options of a session are checked as a whole.
+    std::optional<std::string> mistake() const;
 
     static constexpr const char* kDefaultClock = "2026-01-01T09:00:00";
     static constexpr double kDefaultClockStart = 1767258000.0; // kDefaultClock

@@ -58,6 +58,10 @@ ShopSession::~ShopSession() = default;
 
 std::variant<std::unique_ptr<ShopSession>, int>
 ShopSession::open(const SessionOptions& options, const std::string& command, std::ostream& err) {
+    if (const auto mistake = options.mistake()) {
+        err << command << ": " << *mistake << "\n";
+        return kExitUsage;
+    }
     std::unique_ptr<ShopSession> session(new ShopSession(options, command));
     nlohmann::json content;
     ContentOverrides overrides(registry(), options.overrides);

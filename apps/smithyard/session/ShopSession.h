@@ -3,12 +3,12 @@
 // of a sweep and of payback) and for the benchmarks and tests that play the real shop. A command reads its
 // options, opens a session, drives it with a player or a window, and finishes it.
 //
-// Opening: the report folder and the log file first, then the content with its overrides, and only then the
-// save, so a mistake leaves no save behind; a save that cannot be read is left exactly as it is (exit 4);
-// content that does not load names the place (exit 3); an override that does not fit is a usage error
-// (exit 2). While playing, a save that fails warns once and is tried again at the next chance.
-// Finishing: the run record (inputs, figures, timeline, purchases, events), the last save, the report and
-// the exit code, the same way for every command.
+// Opening: the options checked (SessionOptions::mistake), the report folder and the log file, then the
+// content with its overrides, and only then the save, so a mistake leaves no save behind; a save that cannot
+// be read is left exactly as it is (exit 4); content that does not load names the place (exit 3); an override
+// that does not fit is a usage error (exit 2). While playing, a save that fails warns once and is tried again
+// at the next chance. Finishing: the run record (inputs, figures, timeline, purchases, events), the last
+// save, the report and the exit code, the same way for every command.
 #include "apps/smithyard/report/PurchaseWatcher.h"
 #include "apps/smithyard/report/ReportWriter.h"
 #include "apps/smithyard/report/RunObserver.h"
