@@ -1,21 +1,13 @@
 #include "apps/smithyard/balance/PaybackCommand.h"
 
+#include "apps/smithyard/balance/ChildRun.h"
 #include "apps/smithyard/balance/RunPool.h"
-
-#include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/shop/ShopOffers.h"
-#include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
-#include "engine/store/SqliteStore.h"
-#include "engine/store/StoreError.h"
-#include "game/GameTypes.h"
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
@@ -47,42 +39,17 @@ private:
 
 int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
                              std::vector<PaybackOffer>& offers, double& coins, std::ostream& err) {
-    const auto registry = game::gameRegistry();
-    ContentOverrides overrides(registry, o.overrides);
-    nlohmann::json content;
-    try {
-        content = engine::ContentLoader::readJsonFile(o.scene);
-        overrides.apply(content);
-    } catch (const engine::ContentError& e) {
-        err << kWho << ": the shop does not load: " << e.what() << "\n";
-        return kExitContent;
-    } catch (const OverrideError& e) {
-        err << kWho << ": " << e.what() << "\n";
-        return kExitUsage;
-    }
-    std::unique_ptr<engine::SqliteStore> store;
-    try {
-        store = std::make_unique<engine::SqliteStore>(saveCopy);
-    } catch (const engine::StoreError& e) {
-        err << kWho << ": the save cannot be read: " << e.what() << " (the file was left as it is)\n";
-        return kExitSave;
-    }
-    engine::SceneSettings settings;
-    settings.store = store.get();
-    std::unique_ptr<engine::Scene> scene;
-    try {
-        scene = engine::ContentLoader(registry).loadScene(content, settings);
-    } catch (const engine::ContentError& e) {
-        err << kWho << ": "
-            << (overrides.explain(e) ? *overrides.explain(e)
-                                     : "the shop does not load: " + std::string(e.what()))
-            << "\n";
-        return overrides.explain(e) ? kExitUsage : kExitContent;
-    }
+    SessionOptions look;
+    look.scene = o.scene;
+    look.save = saveCopy;
+    look.overrides = o.overrides;
+    auto opened = ShopSession::open(look, kWho, err);
+    if (const int* code = std::get_if<int>(&opened)) return *code;
+    engine::Scene& scene = std::get<std::unique_ptr<ShopSession>>(opened)->scene();
     const float dt = static_cast<float>(1.0 / o.frameRate);
-    while (scene->time() < kLookSeconds)
-        scene->step(dt);
-    for (const ShopOffers::Offer& offer : ShopOffers::all(*scene))
+    while (scene.time() < kLookSeconds)
+        scene.step(dt);
+    for (const ShopOffers::Offer& offer : ShopOffers::all(scene))
         offers.push_back({offer.what, offer.price});
     coins = ShopOffers::balance();
     return kExitOk;
@@ -96,34 +63,20 @@ int PaybackCommand::startingSave(const PaybackOptions& o, const fs::path& base, 
         if (ec) err << kWho << ": the save cannot be copied to a work folder: " << ec.message() << "\n";
         return ec ? kExitReport : kExitOk;
     }
-    RunPool::Job job;
-    job.args = {o.program.empty() ? RunPool::self() : o.program,
-                "run",
-                "--scene",
-                o.scene.string(),
-                "--save",
-                base.string(),
-                "--minutes",
-                fmt::format("{}", *o.minutesIn),
-                "--persona",
-                "greedy",
-                "--seed",
-                std::to_string(o.firstSeed),
-                "--frame-rate",
-                fmt::format("{}", o.frameRate),
-                "--quiet"};
-    for (const Override& s : o.overrides)
-        job.args.insert(job.args.end(), {"--set", s.text});
-    job.output = base.parent_path() / "made.log";
+    RunOptions greedy;
+    greedy.scene = o.scene;
+    greedy.save = base;
+    greedy.minutes = *o.minutesIn;
+    greedy.persona = PersonaKind::Greedy;
+    greedy.seed = o.firstSeed;
+    greedy.frameRate = o.frameRate;
+    greedy.overrides = o.overrides;
+    greedy.quiet = true;
+    const RunPool::Job job = ChildRun::job(greedy, o.program, base.parent_path() / "made.log");
     const int code = RunPool::run({job}, 1, nullptr).front();
-    if (code != kExitOk) {
-        std::ifstream in(job.output);
-        std::string line, last;
-        while (std::getline(in, line))
-            if (!line.empty()) last = line;
+    if (code != kExitOk)
         err << kWho << ": the greedy play to minute " << *o.minutesIn << " ended with exit " << code << ": "
-            << last << "\n";
-    }
+            << ChildRun::lastLine(job.output) << "\n";
     return code;
 }
 
@@ -150,13 +103,13 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     if (const int code = offersIn(o, look, offers, coins, err); code != kExitOk) return code;
 
     PaybackSetup setup;
-    setup.scene = o.scene;
-    setup.save = base;
-    setup.minutes = o.minutes;
+    setup.run.scene = o.scene;
+    setup.run.save = base;
+    setup.run.minutes = o.minutes;
+    setup.run.frameRate = o.frameRate;
+    setup.run.overrides = o.overrides;
     setup.seeds = o.seeds;
     setup.firstSeed = o.firstSeed;
-    setup.frameRate = o.frameRate;
-    setup.overrides = o.overrides;
     setup.jobs = o.jobs;
     setup.program = o.program;
     setup.work = work.path() / "runs";

@@ -1,5 +1,6 @@
 #include "apps/smithyard/balance/SweepCommand.h"
 
+#include "apps/smithyard/balance/ChildRun.h"
 #include "apps/smithyard/balance/CpuShare.h"
 #include "apps/smithyard/balance/ProgressBar.h"
 #include "apps/smithyard/balance/RunPool.h"
@@ -65,37 +66,20 @@ int checkOverrides(const SweepOptions& o, std::string& contentHash, std::ostream
     return kExitOk;
 }
 
-RunPool::Job jobFor(const SweepOptions& o, const SweepPlan::Variant& v, uint64_t seed, const fs::path& dir) {
-    RunPool::Job job;
-    job.args = {o.program.empty() ? RunPool::self() : o.program,
-                "run",
-                "--scene",
-                o.scene.string(),
-                "--save",
-                (dir / "save.sqlite").string(),
-                "--minutes",
-                fmt::format("{}", o.minutes),
-                "--persona",
-                personaName(o.persona),
-                "--seed",
-                std::to_string(seed),
-                "--frame-rate",
-                fmt::format("{}", o.frameRate),
-                "--report",
-                dir.string(),
-                "--quiet"};
-    for (const std::string& s : v.overrides)
-        job.args.insert(job.args.end(), {"--set", s});
-    job.output = dir / "run.log";
-    return job;
-}
-
-std::string tail(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return last;
+// One run of the sweep: a fresh shop in its own folder, the sweep's overrides and then the variant's.
+RunOptions runOf(const SweepOptions& o, const Variant& v, uint64_t seed, const fs::path& dir) {
+    RunOptions run;
+    run.scene = o.scene;
+    run.save = dir / "save.sqlite";
+    run.minutes = o.minutes;
+    run.persona = o.persona;
+    run.seed = seed;
+    run.frameRate = o.frameRate;
+    run.reportDir = dir;
+    run.quiet = true;
+    run.overrides = o.overrides;
+    run.overrides.insert(run.overrides.end(), v.overrides.begin(), v.overrides.end());
+    return run;
 }
 
 // The runs of this shard, in sweep order; with `resume`, those already finished are marked so.
@@ -121,10 +105,10 @@ Work workOf(const SweepPlan& plan, const fs::path& out, bool resume) {
     return work;
 }
 
-const SweepPlan::Variant& variantNamed(const SweepPlan& plan, const std::string& name) {
-    for (const SweepPlan::Variant& v : plan.variants)
+const Variant& variantNamed(const std::vector<Variant>& variants, const std::string& name) {
+    for (const Variant& v : variants)
         if (v.name == name) return v;
-    return plan.variants.front();
+    return variants.front();
 }
 
 int stopped(int signal, const Work& work, const std::vector<int>& codes, const fs::path& out,
@@ -141,8 +125,9 @@ int stopped(int signal, const Work& work, const std::vector<int>& codes, const f
     return StopSignals::exitCode(signal);
 }
 
-int play(const SweepOptions& o, const SweepPlan& plan, Work& work, std::ostream& out, std::ostream& err) {
+int play(const SweepOptions& o, Work& work, std::ostream& out, std::ostream& err) {
     const auto choice = CpuShare::ofThisProcess().jobs(o.jobs);
+    const std::vector<Variant> variants = variantsOf(o);
     const size_t total = work.runs.size(), already = total - work.toPlay.size();
     std::string what = fmt::format("runs, {} at once ({})", choice.atOnce, choice.why);
     if (already > 0) what += fmt::format(", {} finished before", already);
@@ -155,7 +140,8 @@ int play(const SweepOptions& o, const SweepPlan& plan, Work& work, std::ostream&
             std::error_code ec;
             fs::remove_all(r.dir, ec); // every run starts a fresh shop; its folder is made as it starts
             fs::create_directories(r.dir, ec);
-            return jobFor(o, variantNamed(plan, r.variant), r.seed, r.dir);
+            return ChildRun::job(runOf(o, variantNamed(variants, r.variant), r.seed, r.dir), o.program,
+                                 r.dir / "run.log");
         },
         choice.atOnce,
         [&](size_t done, size_t) {
@@ -168,7 +154,7 @@ int play(const SweepOptions& o, const SweepPlan& plan, Work& work, std::ostream&
         if (code == kExitOk) continue;
         const SweepRun& r = work.runs[work.toPlay[i]];
         err << fmt::format("{}: the run of {} seed {} ended with exit {}: {}\n", kWho, r.variant, r.seed,
-                           code, tail(r.dir / "run.log"));
+                           code, ChildRun::lastLine(r.dir / "run.log"));
         return code > 0 ? code : kExitReport;
     }
     return kExitOk;
@@ -219,7 +205,7 @@ int SweepCommand::run(const SweepOptions& o, std::ostream& out, std::ostream& er
     }
 
     Work work = workOf(plan, o.out, resumed);
-    if (const int code = play(o, plan, work, out, err); code != kExitOk) return code;
+    if (const int code = play(o, work, out, err); code != kExitOk) return code;
     std::vector<std::string> names;
     for (const SweepPlan::Variant& v : plan.variants)
         names.push_back(v.name);
