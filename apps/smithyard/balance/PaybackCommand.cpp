@@ -4,6 +4,7 @@
 #include "apps/smithyard/balance/RunPool.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/ShopSession.h"
+#include "apps/smithyard/session/StopSignals.h"
 #include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/Scene.h"
 
@@ -117,6 +118,11 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
         out << PaybackEstimate::table(PaybackEstimate::estimate(setup, offers, coins), o.minutes, o.seeds)
             << std::flush;
     } catch (const std::exception& e) {
+        // Stopped by a signal, the runs ended with it: the payback ends as a stopped program does.
+        if (const int signal = StopSignals().received()) {
+            err << kWho << ": stopped by a signal\n";
+            return StopSignals::exitCode(signal);
+        }
         err << kWho << ": " << e.what() << "\n";
         return kExitReport;
     }
