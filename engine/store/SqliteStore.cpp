@@ -112,6 +112,14 @@ void SqliteStore::setFloat(const std::string& key, float value) {
     markChanged(key, values_.setFloat(key, value));
 }
 
+double SqliteStore::getDouble(const std::string& key, double fallback) const {
+    return values_.getDouble(key, fallback);
+}
+
+void SqliteStore::setDouble(const std::string& key, double value) {
+    markChanged(key, values_.setDouble(key, value));
+}
+
 bool SqliteStore::hasKey(const std::string& key) const {
     return values_.hasKey(key);
 }
@@ -353,7 +361,8 @@ void SqliteStore::loadRows() {
     if (result != SQLITE_DONE) refuse(lastError());
 }
 
-// Only what this store writes is accepted: text keys, 32-bit integers and reals a float can hold.
+// Only what this store writes is accepted: text keys, 32-bit integers and reals within a float's range
+// (the balance, the largest number the game writes, stays within the 32-bit range).
 // Anything else belongs to someone else's file.
 void SqliteStore::loadRow(sqlite3_stmt* row) {
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
@@ -371,7 +380,7 @@ void SqliteStore::loadRow(sqlite3_stmt* row) {
             refuse("key " + quoted(key) + " holds " + (value > 0 ? "+" : "-") + "infinity");
         if (std::fabs(value) > FLT_MAX)
             refuse("key " + quoted(key) + " holds " + std::to_string(value) + ", beyond a float");
-        values_.put(key, static_cast<float>(value));
+        values_.put(key, value);
     } else {
         refuse("key " + quoted(key) + " holds " + typeName(type) + " value, not a number");
     }
@@ -407,7 +416,7 @@ void SqliteStore::writeChanges() {
         if (const auto* i = std::get_if<int32_t>(&value))
             sqlite3_bind_int(upsert_.get(), 2, *i);
         else
-            sqlite3_bind_double(upsert_.get(), 2, static_cast<double>(std::get<float>(value)));
+            sqlite3_bind_double(upsert_.get(), 2, std::get<double>(value));
         step(upsert_.get(), SQLITE_DONE);
     }
     sqlite3_clear_bindings(upsert_.get());

@@ -103,8 +103,23 @@ TEST_F(SqliteStoreTest, SaveSurvivesReopenAsIntegersAndReals) {
                     {"ratio", "real", "0.100000001490116"}}));
     SqliteStore reopened(nested);
     EXPECT_EQ(reopened.getFloat("cash"), 1250.0f);
+    EXPECT_EQ(reopened.getDouble("cash"), 1250.0);
     EXPECT_EQ(reopened.getInt("p_id3"), 1);
     EXPECT_EQ(reopened.getFloat("ratio"), 0.1f);
+}
+
+// A double is kept to its last bit; a float reading it gets the nearest float, as a build from before the
+// balance was a double reads it.
+TEST_F(SqliteStoreTest, ADoubleSurvivesReopenExactly) {
+    {
+        SqliteStore store(file);
+        store.setDouble("cash", 2147483001.0);
+        store.save();
+    }
+    EXPECT_EQ(runSql(file, "select typeof(value), value from prefs"), (Rows{{"real", "2147483001.0"}}));
+    SqliteStore reopened(file);
+    EXPECT_EQ(reopened.getDouble("cash"), 2147483001.0);
+    EXPECT_EQ(reopened.getFloat("cash"), 2147483001.0f);
 }
 
 TEST_F(SqliteStoreTest, SetReachesTheFileOnlyAtSave) {
