@@ -1,7 +1,11 @@
-// The real program killed with SIGKILL at random moments, over and over, each run continuing from the save
-// the last one left. After every kill the save must open, and nothing bought may be gone: no bought slot,
-// forge level, unlocked area or counter upgrade disappears, and the balance plus the price of everything
-// bought (the coins earned, in effect) never falls, as it would if a purchase were paid for and lost.
+// The real program killed with SIGKILL at random moments and as a purchase reaches the disk, over and
+// over, each run continuing from the save the last one left. After every kill the save must open, and nothing
+// bought may be gone: no bought slot, forge level, unlocked area or counter upgrade disappears, and the
+// balance plus the price of everything bought (the coins earned, in effect) never falls, as it would if a
+// purchase were paid for and lost.
+//
+// Kills during the start-up check leave its private copy of the save behind: the next start removes it, so
+// they never pile up.
 //
 // A handful of trials run with the tests; SMITHYARD_DURABILITY_TRIALS=1000 runs a long trial by hand.
 #include "engine/assembly/ContentLoader.h"
@@ -69,7 +73,7 @@ public:
 
     Progress of(const engine::KeyValueStore& save) const {
         Progress p;
-        p.coins = save.getFloat("cash", 60);
+        p.coins = save.getDouble("cash", 60);
         for (const auto& [key, price] : slots_) {
             p.held[key] = save.getInt(key) == 1;
             if (p.held[key]) p.bought += price;
@@ -122,10 +126,12 @@ std::string writtenState(const fs::path& save) {
 // (`killAtSpend`), else the given time after it first wrote to the save. False if it ended any other way.
 bool killedAfter(const fs::path& save, std::chrono::milliseconds wait, uint64_t seed, int killAtSpend = 0) {
     const std::string before = writtenState(save);
+    const fs::path temp = save.parent_path() / "tmp";
     testing_support::ChildProcess child([&] {
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);
+        setenv("TMPDIR", temp.c_str(), 1);
         if (killAtSpend > 0) setenv("SMITHYARD_KILL_AFTER_SPEND", std::to_string(killAtSpend).c_str(), 1);
         const std::string seedText = std::to_string(seed);
         execl(SMITHYARD_PROGRAM, "smithyard", "run", "--scene", kShop.c_str(), "--save", save.c_str(),
@@ -146,6 +152,7 @@ TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) 
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path save = dir / "save.sqlite";
+    fs::create_directories(dir / "tmp");
     const PriceList prices;
     std::mt19937 random(20261224);
     // From its first write: long enough to pass several saves, short enough that kills land everywhere.
@@ -158,8 +165,10 @@ TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) 
     for (int trial = 0; trial < trials; ++trial) {
         // The first run is killed as its first purchase reaches the disk, so there is something to lose,
         // however slow the machine.
+        // Every fourth run after it is killed as its first, second or third purchase reaches the disk.
         const auto wait = std::chrono::milliseconds(waitMs(random));
-        ASSERT_TRUE(killedAfter(save, wait, trial + 1, trial == 0 ? 1 : 0)) << "trial " << trial;
+        const int killAtSpend = trial == 0 ? 1 : trial % 4 == 3 ? 1 + static_cast<int>(random() % 3) : 0;
+        ASSERT_TRUE(killedAfter(save, wait, trial + 1, killAtSpend)) << "trial " << trial;
         if (!fs::exists(save)) continue; // killed before it made the save: nothing to lose yet
         // As a backup that copies only the file would find it: what it lacks of the save, log and all.
         const fs::path alone = dir / "alone.sqlite";
@@ -189,6 +198,10 @@ TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) 
               << " coins and " << last.bought << " coins of purchases; the file alone was behind in "
               << fileAloneBehind << " trials, by at most " << mostBehind << " coins\n";
     EXPECT_GT(last.bought, 0) << "the runs never got to buy anything";
+    int copiesLeft = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir / "tmp"))
+        ++copiesLeft;
+    EXPECT_LE(copiesLeft, 1) << "start-up copies of the save piled up";
     fs::remove_all(dir);
 }
 
