@@ -59,7 +59,7 @@ bench: build
 	@$(BUILD)/smithyard_bench
 
 # The content and save loaders under libFuzzer (clang, AddressSanitizer, UBSan), FUZZ_SECONDS each, each on
-# its own corpus in $(FUZZ_BUILD), seeded with the shop and a save written by a real run.
+# its own corpus in $(FUZZ_BUILD), seeded with the shop, a save written by a real run and damaged saves.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSMITHYARD_FUZZ=ON $(CMAKE_ARGS) >/dev/null
