@@ -13,6 +13,7 @@
 #include "engine/util/Log.h"
 #include "front/FrontError.h"
 #include "front/render/GameRenderer.h"
+#include "front/window/DisplayLoss.h"
 #include "front/window/GameWindow.h"
 #include "front/window/InputRecorder.h"
 #include "front/window/InputScript.h"
@@ -21,7 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace smithyard {
 
@@ -80,6 +83,18 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     auto loaded = ShopLoader::load(options.scene, options.save, options.seed, log, err, kCommand);
     if (auto* code = std::get_if<int>(&loaded)) return *code;
     LoadedShop& shop = std::get<LoadedShop>(loaded);
+    // The display going away ends the process from inside the display library: the game is saved first.
+    front::DisplayLoss::whenLost([&shop, &err] {
+        std::string saved = "progress saved";
+        try {
+            shop.store->close();
+        } catch (const engine::StoreError& e) {
+            saved = std::string(e.what()) + " (the file holds the last complete save)";
+        }
+        err << kCommand << ": the display went away (the X connection was lost); " << saved << "\n";
+        err.flush();
+        std::_Exit(kExitWindow);
+    });
 
     std::optional<front::InputRecorder> recorder;
     if (options.record) {
