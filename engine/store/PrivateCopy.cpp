@@ -17,10 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder is made under this name, locked, and only then renamed to its PrivateCopy::kFolderPrefix name.
-constexpr const char* kUnlockedPrefix = "smithyard-new-";
+constexpr const char* kUnlockedPrefix = "smithyard-making-";
 // A folder still under its first name is only taken as abandoned once it is this old: its owner may be
 // between making it and locking it.
 constexpr auto kUnlockedGrace = std::chrono::minutes(1);
+// The copies of builds that took no lock; their checks take milliseconds.
+constexpr const char* kUnlockedCopyPrefix = "smithyard-check-";
+constexpr auto kUnlockedCopyGrace = std::chrono::hours(1);
 
 // Returns the descriptor holding the lock, or -1 when another process holds it (or the folder is not ours).
 int lockFolder(const fs::path& folder) {
@@ -37,10 +40,18 @@ bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-bool oldEnough(const fs::path& folder) {
+bool olderThan(const fs::path& folder, fs::file_time_type::duration age) {
     std::error_code error;
     const auto written = fs::last_write_time(folder, error);
-    return !error && fs::file_time_type::clock::now() - written > kUnlockedGrace;
+    return !error && fs::file_time_type::clock::now() - written > age;
+}
+
+// Whether a folder of that name may be abandoned: then its lock tells.
+bool mayBeAbandoned(const fs::path& folder) {
+    const auto name = folder.filename().string();
+    if (startsWith(name, PrivateCopy::kFolderPrefix)) return true;
+    if (startsWith(name, kUnlockedPrefix)) return olderThan(folder, kUnlockedGrace);
+    return startsWith(name, kUnlockedCopyPrefix) && olderThan(folder, kUnlockedCopyGrace);
 }
 
 } // namespace
@@ -107,9 +118,7 @@ int PrivateCopy::removeAbandoned(const fs::path& parent) {
     int removed = 0;
     std::error_code error;
     for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
-        const auto name = it->path().filename().string();
-        const bool named = startsWith(name, kFolderPrefix);
-        if (!named && !(startsWith(name, kUnlockedPrefix) && oldEnough(it->path()))) continue;
+        if (!mayBeAbandoned(it->path())) continue;
         const int fd = lockFolder(it->path());
         if (fd < 0) continue;
         std::error_code ignored;

@@ -12,7 +12,8 @@ namespace engine {
 // killed process is removed by the next copy made by any process. Each folder is held under a lock for as
 // long as its owner lives; a folder whose lock can be taken has no owner any more. A folder is locked
 // before it gets the name that the clean-up looks for, so a folder just being made is never taken for
-// an abandoned one.
+// an abandoned one. Builds from before these locks named their copies otherwise and never locked them: one
+// of those is only removed once it is an hour old, since it may belong to such a build still checking.
 class PrivateCopy {
 public:
     // Throws std::runtime_error when there is no folder to copy into, or when a log or journal beside the
@@ -28,7 +29,7 @@ public:
 
     // Removes the folders that killed processes left in `parent`; returns how many.
     static int removeAbandoned(const std::filesystem::path& parent);
-    static constexpr const char* kFolderPrefix = "smithyard-check-";
+    static constexpr const char* kFolderPrefix = "smithyard-copy-";
 
 private:
     void makeFolder();

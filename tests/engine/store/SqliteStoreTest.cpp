@@ -417,12 +417,16 @@ TEST_F(SqliteStoreTest, CopiesLeftByKilledChecksAreRemovedAtTheNextStart) {
         writeBytes(temp / name / "save.sqlite", readBytes(file));
         return temp / name;
     };
-    make("smithyard-check-dead01");
-    make("smithyard-check-dead02");
-    const auto live = make("smithyard-check-live01");
+    make("smithyard-copy-dead01");
+    make("smithyard-copy-dead02");
+    const auto live = make("smithyard-copy-live01");
     const int held = open(live.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-    make("smithyard-new-young1");
+    make("smithyard-making-young1");
+    // Builds that locked nothing: an hour-old copy of theirs is abandoned, a young one may be checking.
+    const auto old = make("smithyard-check-old001");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    make("smithyard-check-young1");
     make("somebody-elses");
 
     { SqliteStore store(file); }
@@ -434,8 +438,8 @@ TEST_F(SqliteStoreTest, CopiesLeftByKilledChecksAreRemovedAtTheNextStart) {
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(temp.path()))
         left.insert(entry.path().filename().string());
-    EXPECT_EQ(left,
-              (std::set<std::string>{"smithyard-check-live01", "smithyard-new-young1", "somebody-elses"}));
+    EXPECT_EQ(left, (std::set<std::string>{"smithyard-copy-live01", "smithyard-making-young1",
+                                           "smithyard-check-young1", "somebody-elses"}));
 }
 
 // Another program holding the file (a second copy of the game, the sqlite3 shell in a transaction) gets it
