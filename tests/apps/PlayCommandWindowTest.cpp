@@ -192,7 +192,7 @@ TEST_F(PlayWindowTest, TheFirstFrameShowsTheFloorTheCountersAndTheHud) {
             lightest = std::max(lightest, brightness(shot.at(x, y)));
         }
     EXPECT_GT(lightest - darkest, 80) << "the coin label is empty";
-    EXPECT_NE(out.str().find("coins              60"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("coins              50"), std::string::npos) << out.str();
 }
 
 TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
