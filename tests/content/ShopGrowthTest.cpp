@@ -3,6 +3,7 @@
 // reveals its object, and the counter upgrade table outlasts every row the shop can give away.
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -178,6 +179,38 @@ TEST_F(ShopGrowth, EveryForgeLevelIsChargedMovesTheRowAndRevealsItsObject) {
     for (const auto& pos : game::Table::instance->StandingPosition) {
         EXPECT_TRUE(pos.machine && pos.machine->object().activeInHierarchy()) << "work position " << pos.id;
         EXPECT_TRUE(pos.anvil && pos.anvil->object().activeInHierarchy()) << "work position " << pos.id;
+    }
+}
+
+// The shop grows inside the floor the camera shows whole, so the view never has to move: every area's sign,
+// every forge and what its levels reveal, and every counter with its longest queue and its customers' way
+// in lie on the screen above the buttons at the bottom.
+TEST_F(ShopGrowth, TheGrownShopStaysInTheView) {
+    const engine::Camera& camera = *scene->mainCamera();
+    const float buttonsTop = 1740.0f; // the bar of the shop and upgrade buttons
+    auto expectInView = [&](engine::Vec3 world, const std::string& what) {
+        const engine::Vec3 p = camera.worldToScreen(world);
+        EXPECT_TRUE(p.z > 0 && p.x > 0 && p.x < camera.screenSize.x && p.y > 0 && p.y < buttonsTop)
+            << what << " is at (" << p.x << ", " << p.y << ")";
+    };
+    for (int n = 1; n <= 7; ++n) {
+        scene->forEach<game::unlockAble>(
+            [&](game::unlockAble& a) { expectInView(a.node().position(), a.object().name()); });
+        unlockArea(n);
+    }
+    for (game::ForgerManager* f : scene->findAll<game::ForgerManager>()) {
+        expectInView(f->node().position(), f->object().name());
+        for (const auto& entry : f->forgerUnlockAt)
+            expectInView(entry.obj->node().position(), entry.obj->path());
+    }
+    const int most = 5; // customers a counter can have: one and the four offers
+    for (const game::Counter* c : scene->findAll<game::Counter>()) {
+        const std::string name = c->object().name();
+        expectInView(c->node().position(), name);
+        expectInView(c->standingPos->position() + engine::Vec3(0, 0, c->QueueDistance * (most - 1)),
+                     name + "'s last queue place");
+        const float id = static_cast<float>(c->counterid);
+        expectInView(engine::Vec3(id, 0, id + 35), name + "'s customers' way in");
     }
 }
 
