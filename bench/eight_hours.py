@@ -10,13 +10,15 @@ prints, as medians over the seeds, what the shop's growth is meant to give a pla
   - income at each hour, as coins earned over the hour's last ten minutes, per minute (the target: hour 8
     at least three times hour 2);
   - the first hour's milestones (first payment, counter 2 open, income 1,000 a minute), against a sweep of
-    another build given with --baseline (the target: each within 25 % of it).
+    another build given with --baseline (the target: each within 25 % of it);
+  - with --purchases, when each purchase other than a counter upgrade was made: median (p10-p90) over the
+    runs that made it, and how many did.
 
 It is a benchmark, not a test: it prints its figures, marks each target met or missed, and exits 0 either
 way unless the sweep itself fails.
 
   bench/eight_hours.py [--smithyard build/smithyard] [--seeds 1..50] [--minutes 480] [--jobs N]
-                       [--out DIR | --from DIR] [--baseline DIR]
+                       [--out DIR | --from DIR] [--baseline DIR] [--purchases]
 """
 import argparse
 import csv
@@ -39,14 +41,36 @@ def runs_of(folder):
     return runs
 
 
-def purchases(run):
-    times = []
+def purchase_events(run):
     with open(os.path.join(run, "events.jsonl")) as f:
         for line in f:
             event = json.loads(line)
             if event.get("event") == "purchase":
-                times.append(event["time"])
-    return times
+                yield event
+
+
+def purchases(run):
+    return [event["time"] for event in purchase_events(run)]
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[int(share * (len(ordered) - 1))]
+
+
+def purchase_table(folder):
+    made, price = {}, {}
+    runs = runs_of(folder)
+    for run in runs:
+        for event in purchase_events(run):
+            if event["what"].startswith("counter upgrade"):
+                continue
+            made.setdefault(event["what"], []).append(event["time"])
+            price[event["what"]] = event["price"]
+    print(f"{'purchase':24} {'price':>9}  {'made at, median (p10-p90)':30} runs")
+    for what, times in sorted(made.items(), key=lambda kv: median(kv[1])):
+        spread = f"{clock(median(times))} ({clock(percentile(times, 0.1))}-{clock(percentile(times, 0.9))})"
+        print(f"{what:24} {price[what]:>9,.0f}  {spread:30} {len(times)}/{len(runs)}")
 
 
 def earned_by_second(run):
@@ -126,6 +150,7 @@ def main():
     parser.add_argument("--out", default="eight-hours-sweep")
     parser.add_argument("--from", dest="existing", help="read this sweep folder instead of playing one")
     parser.add_argument("--baseline", help="a sweep folder of another build to compare the first hour with")
+    parser.add_argument("--purchases", action="store_true", help="also list when each purchase was made")
     args = parser.parse_args()
 
     folder = args.existing
@@ -138,6 +163,8 @@ def main():
         if subprocess.run(command, stdout=subprocess.DEVNULL).returncode != 0:
             sys.exit("eight_hours: the sweep failed")
     report(figures(folder, args.minutes), figures(args.baseline, 60) if args.baseline else None)
+    if args.purchases:
+        purchase_table(folder)
 
 
 if __name__ == "__main__":
