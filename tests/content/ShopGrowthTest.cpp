@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "game/GameTypes.h"
+#include "game/cash/BankClerk.h"
+#include "game/cash/MoneyStand.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/BoxCrate.h"
 #include "game/economy/ForgerManager.h"
@@ -212,6 +214,38 @@ TEST_F(ShopGrowth, TheGrownShopStaysInTheView) {
         const float id = static_cast<float>(c->counterid);
         expectInView(engine::Vec3(id, 0, id + 35), name + "'s customers' way in");
     }
+}
+
+// A hired cash taker makes its round again and again: from the cash desk behind the counters to the money
+// stand with the takings in its hands, and back empty-handed. It carries no money, so the balance is the
+// customers' alone.
+TEST_F(ShopGrowth, ACashTakerCarriesTheTakingsToTheStandAndBack) {
+    scene->find("HUD/ShopPanel")->getComponent<game::UpdateManager>()->InstantiateCashTaker();
+    scene->run(0.5, kDt);
+    openEveryCrate();
+    const auto takers = scene->findAll<game::BankClerk>();
+    ASSERT_EQ(takers.size(), 1u);
+    const engine::SceneObject& taker = takers[0]->object();
+    const engine::Vec3 desk = scene->find("Shop/CashSeat")->node().position();
+    const engine::Vec3 stand =
+        scene->find("Shop/MoneyStand0")->getComponent<game::MoneyStand>()->Position()->position();
+    const engine::SceneObject& bill = *scene->find(taker.path() + "/Stack/Bill0");
+    const float coins = game::BankManager::instance->GetCurrentCoins();
+    auto near = [](engine::Vec3 a, engine::Vec3 b) { return glm::length(a - b) < 0.5f; };
+    int atStandWithBills = 0, atDeskEmptyHanded = 0;
+    bool wasAtStand = false, wasAtDesk = false;
+    for (int frame = 0; frame < 60 * 60; ++frame) { // one minute
+        scene->step(kDt);
+        const engine::Vec3 at = taker.node().position();
+        const bool atStand = near(at, stand), atDesk = near(at, desk);
+        if (atStand && !wasAtStand && bill.activeSelf()) ++atStandWithBills;
+        if (atDesk && !wasAtDesk && !bill.activeSelf()) ++atDeskEmptyHanded;
+        wasAtStand = atStand;
+        wasAtDesk = atDesk;
+    }
+    EXPECT_GE(atStandWithBills, 3) << "rounds that brought the takings to the stand";
+    EXPECT_GE(atDeskEmptyHanded, 3) << "rounds that came back to the desk";
+    EXPECT_FLOAT_EQ(game::BankManager::instance->GetCurrentCoins(), coins) << "no clerk, no customer served";
 }
 
 TEST_F(ShopGrowth, TheCounterTableOutlastsEveryRowGivenAway) {
