@@ -1,5 +1,7 @@
 #include "apps/smithyard/CommandLine.h"
 
+#include "apps/smithyard/BuildInfo.h"
+#include "apps/smithyard/ContentLocator.h"
 #include "apps/smithyard/PlayCommandLine.h"
 #include "engine/util/DateTime.h"
 
@@ -238,11 +240,8 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
 } // namespace
 
 std::string CommandLine::version() {
-#ifdef SMITHYARD_VERSION
-    return std::string("smithyard ") + SMITHYARD_VERSION + "\n";
-#else
-    return "smithyard\n";
-#endif
+    return "smithyard " + BuildInfo::version() + "\n" +
+           ContentLocator::describe(ContentLocator::ofThisProgram());
 }
 
 ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
@@ -250,7 +249,8 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     app.option_defaults()->always_capture_default();
     app.require_subcommand(1, 1);
     app.set_version_flag("--version", version());
-    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.");
+    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.\n" +
+               ContentLocator::describe(ContentLocator::ofThisProgram()));
 
     RunOptions runOptions;
     runOptions.scene = defaultScenePath();

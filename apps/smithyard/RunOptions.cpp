@@ -1,5 +1,7 @@
 #include "apps/smithyard/RunOptions.h"
 
+#include "apps/smithyard/ContentLocator.h"
+
 #include <cstdlib>
 
 namespace smithyard {
@@ -13,13 +15,8 @@ std::filesystem::path defaultSavePath() {
 }
 
 std::filesystem::path defaultScenePath() {
-    const std::filesystem::path local = "content/shop.json";
-    if (std::filesystem::exists(local)) return local;
-#ifdef SMITHYARD_SOURCE_DIR
-    return std::filesystem::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
-#else
-    return local;
-#endif
+    const auto found = ContentLocator::find();
+    return found ? found->scene : std::filesystem::path();
 }
 
 std::string personaName(PersonaKind kind) {

@@ -35,7 +35,8 @@ struct RunOptions {
 
 // The default save: $XDG_DATA_HOME/smithyard/save.sqlite, else ~/.local/share/smithyard/save.sqlite.
 std::filesystem::path defaultSavePath();
-// content/shop.json next to the working directory, else beside the source tree the program was built from.
+// The shop installed with the program, else (for a program in its build folder) the source tree's; empty
+// when there is neither (ContentLocator).
 std::filesystem::path defaultScenePath();
 std::string personaName(PersonaKind kind);
 
