@@ -1,6 +1,6 @@
 // Where the shop is found without --scene: the installed content beside the program's prefix, else the
 // source tree for a program in its build folder, and never whatever content/ the working folder holds.
-#include "apps/smithyard/ContentLocator.h"
+#include "apps/smithyard/session/ContentLocator.h"
 
 #include <gtest/gtest.h>
 
