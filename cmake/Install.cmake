@@ -49,13 +49,23 @@ foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
   install(FILES packaging/icons/${size}x${size}/smithyard.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-# The man pages carry the version.
+# The man pages carry the version and are installed compressed, as man pages are on Debian; so is the
+# package's change log, beside its copyright. Written when the build is configured, which a change to
+# either brings about again.
+find_program(SMITHYARD_GZIP gzip REQUIRED)
+function(smithyard_install_compressed source name destination)
+  configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name} @ONLY)
+  execute_process(COMMAND ${SMITHYARD_GZIP} -9nc ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}
+                  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${name}.gz DESTINATION ${destination})
+endfunction()
 file(GLOB SMITHYARD_MAN_PAGES CONFIGURE_DEPENDS packaging/man/*.6)
 foreach(page IN LISTS SMITHYARD_MAN_PAGES)
   get_filename_component(name ${page} NAME)
-  configure_file(${page} man/${name} @ONLY)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${name} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  smithyard_install_compressed(${page} ${name} ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
+smithyard_install_compressed(packaging/changelog changelog ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # bash-completion loads a command's completion from the file named after the command.
 foreach(program IN ITEMS smithyard smithyard-window)
   install(FILES packaging/smithyard.bash-completion
@@ -71,11 +81,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle sword-shop game")
 # The package's long description; CPack puts the summary above it and indents its lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Run a sword workshop: customers queue at the counters, clerks carry their items to
-the anvils and casting machines, customers pay, and the coins buy upgrades, forge
-levels, hires and new parts of the shop. Played in a window (smithyard play) or
-headless with a scripted player, with tools to balance the shop over many runs.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Smithyard developers <smithyard@localhost>")
+    "Run a sword workshop: customers queue at the counters, clerks carry their
+items to the anvils and casting machines, customers pay, and the coins buy
+upgrades, forge levels, hires and new parts of the shop. Played in a window
+(smithyard play) or headless with a scripted player, with tools to balance
+the shop over many runs.")
+set(SMITHYARD_MAINTAINER "Smithyard developers <smithyard@localhost>" CACHE STRING
+    "the Debian package's maintainer, as NAME <ADDRESS>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SMITHYARD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

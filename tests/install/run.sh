@@ -46,11 +46,17 @@ echo "== the installed files"
 for file in bin/smithyard bin/smithyard-window share/smithyard/content/shop.json \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/icons/hicolor/48x48/apps/smithyard.png share/icons/hicolor/256x256/apps/smithyard.png \
-    share/man/man6/smithyard.6 share/man/man6/smithyard-run.6 share/man/man6/smithyard-play.6 \
-    share/man/man6/smithyard-sweep.6 share/man/man6/smithyard-payback.6 share/man/man6/smithyard-window.6 \
-    share/bash-completion/completions/smithyard; do
+    share/man/man6/smithyard.6.gz share/man/man6/smithyard-run.6.gz share/man/man6/smithyard-play.6.gz \
+    share/man/man6/smithyard-sweep.6.gz share/man/man6/smithyard-payback.6.gz \
+    share/man/man6/smithyard-window.6.gz share/bash-completion/completions/smithyard \
+    share/bash-completion/completions/smithyard-window share/doc/smithyard/copyright \
+    share/doc/smithyard/changelog.gz; do
     check "$file" test -s "$prefix/$file"
 done
+version_of_program() { as_user "$prefix/bin/smithyard" --version | sed -n 's/^smithyard \([^ ]*\) .*/\1/p'; }
+check "the changelog and the man pages are of this version" bash -c "
+    zcat '$prefix/share/doc/smithyard/changelog.gz' | head -n 1 | grep -q '^smithyard ($(version_of_program))' &&
+    zcat '$prefix/share/man/man6/smithyard.6.gz' | grep -q '^\.TH .*\"smithyard $(version_of_program)\"'"
 check "the programs are stripped" bash -c "! file '$prefix/bin/smithyard' '$prefix/bin/smithyard-window' | grep -q 'not stripped'"
 
 echo "== playing the installed game"
@@ -84,7 +90,7 @@ check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/
 check "the desktop entry runs smithyard play" grep -qx "Exec=smithyard play" "$prefix/share/applications/$app.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net --strict "$prefix/share/metainfo/$app.metainfo.xml"
 check "appstreamcli validate-tree" appstreamcli validate-tree --no-net "$prefix"
-for page in "$prefix"/share/man/man6/*.6; do
+for page in "$prefix"/share/man/man6/*.6.gz; do
     check "man -l $(basename "$page")" bash -c "out=\$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l '$page' 2>&1 >/dev/null) && [[ -z \$out ]] && LC_ALL=C.UTF-8 MANWIDTH=100 man -l '$page' | grep -q '^SYNOPSIS'"
 done
 
@@ -93,7 +99,7 @@ options_of() { # COMMAND...: the long options that `smithyard COMMAND --help` li
     as_user "$prefix/bin/smithyard" "$@" --help | grep -oE -- '^ +--[a-z][a-z-]*' | tr -d ' ' | sort -u
 }
 man_options() { # PAGE: the options that head a paragraph of its OPTIONS section
-    awk '/^\.SH/ { in_options = ($2 == "OPTIONS") } in_options && tagged { print } { tagged = /^\.TP/ }' "$1" |
+    zcat "$1" | awk '/^\.SH/ { in_options = ($2 == "OPTIONS") } in_options && tagged { print } { tagged = /^\.TP/ }' |
         sed 's/\\-/-/g' | grep -oE -- '--[a-z][a-z-]*' | grep -v -- '^--help$' | sort -u
 }
 completion_options() { # COMMAND WORD...: what completing "--" after them offers
@@ -107,12 +113,12 @@ same_options() { # COMMAND PAGE
     diff <(options_of $command) <(man_options "$prefix/share/man/man6/$page") &&
         diff <(options_of $command) <(completion_options $command)
 }
-check "run: help, man page and completion agree" same_options run smithyard-run.6
-check "play: help, man page and completion agree" same_options play smithyard-play.6
-check "payback: help, man page and completion agree" same_options payback smithyard-payback.6
+check "run: help, man page and completion agree" same_options run smithyard-run.6.gz
+check "play: help, man page and completion agree" same_options play smithyard-play.6.gz
+check "payback: help, man page and completion agree" same_options payback smithyard-payback.6.gz
 check "sweep merge: help and completion agree" diff <(options_of sweep merge) <(completion_options sweep merge)
 sweep_agrees() { # sweep's man page also holds merge's options, all of which sweep has too
-    diff <(options_of sweep) <(man_options "$prefix/share/man/man6/smithyard-sweep.6") &&
+    diff <(options_of sweep) <(man_options "$prefix/share/man/man6/smithyard-sweep.6.gz") &&
         diff <(options_of sweep) <(completion_options sweep | grep -- '^--')
 }
 check "sweep: help, man page and completion agree" sweep_agrees
