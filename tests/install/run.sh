@@ -8,7 +8,14 @@ set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:?usage: tests/install/run.sh BUILD_DIR}" && pwd)"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+installed_package=0
+cleanup() { # a package this test installed never stays, even when the test stops half-way
+    if [[ $installed_package == 1 ]] && dpkg-query -W -f='${Status}' smithyard 2>/dev/null | grep -q "ok installed"; then
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq smithyard >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
 passed=0
 failed=0
 
@@ -69,8 +76,17 @@ version_says_installed() {
 check "--version names the commit and the installed content" version_says_installed
 check "run --minutes 1" as_user "$prefix/bin/smithyard" run --minutes 1 --quiet
 check "the save went to XDG_DATA_HOME" test -s "$work/xdg/data/smithyard/save.sqlite"
-check "play --frames 60 under Xvfb" as_user xvfb-run -a -s "-screen 0 1080x1920x24" \
-    "$prefix/bin/smithyard" play --frames 60 --screenshot "$work/shot.png"
+play_under_xvfb() { # xvfb-run -a can lose the race for a display number to another X server starting
+    local try out
+    for try in 1 2 3; do
+        if out="$(as_user xvfb-run -a -s "-screen 0 1080x1920x24" "$@" 2>&1)"; then return 0; fi
+        grep -q "Xvfb failed to start" <<<"$out" || break
+    done
+    printf '%s\n' "$out"
+    return 1
+}
+check "play --frames 60 under Xvfb" play_under_xvfb "$prefix/bin/smithyard" play --frames 60 \
+    --screenshot "$work/shot.png"
 check "the screenshot was written" test -s "$work/shot.png"
 
 no_content_is_exit_3() { # COMMAND...: the programs alone, without their share/, refuse to play
@@ -149,6 +165,7 @@ if [[ -n "$deb" ]]; then
     elif dpkg-query -W -f='${Status}' smithyard 2>/dev/null | grep -q "install ok installed"; then
         echo "skip  installing the .deb: a smithyard package is installed here already, and stays"
     else
+        installed_package=1
         check "apt-get install ./$(basename "$deb")" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
         check "the installed package runs --minutes 1" as_user /usr/bin/smithyard run --minutes 1 --quiet \
             --save "$work/deb.sqlite"
