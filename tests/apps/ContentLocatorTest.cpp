@@ -1,13 +1,17 @@
 // Where the shop is found without --scene: the installed content beside the program's prefix, else the
 // source tree for a program in its build folder, and never whatever content/ the working folder holds.
 #include "apps/smithyard/session/ContentLocator.h"
+#include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/ShopSession.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <unistd.h>
+#include <variant>
 
 namespace fs = std::filesystem;
 using namespace smithyard;
@@ -87,6 +91,17 @@ TEST_F(ContentLocatorTest, FindingNoneSaysWhereItLookedAndWhatToDo) {
     touch(installed());
     EXPECT_EQ(ContentLocator::describe(places(dir / "prefix" / "bin")),
               "content: " + installed().string() + " (installed)\n");
+}
+
+TEST_F(ContentLocatorTest, ASessionWithoutAShopRefusesBeforeTouchingTheSave) {
+    SessionOptions o;
+    o.save = dir / "save.sqlite";
+    std::ostringstream err;
+    const auto opened = ShopSession::open(o, "smithyard run", err);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    EXPECT_EQ(std::get<int>(opened), kExitContent);
+    EXPECT_NE(err.str().find("smithyard run: no shop content found"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(o.save));
 }
 
 } // namespace

@@ -17,7 +17,8 @@ namespace smithyard {
 
 namespace {
 
-// The command's name when it is to play a shop and none was named or found, else nothing.
+// The command's name when it is to play a shop and none was named or found, else nothing. Asked before
+// any command starts, so that `play` says so before it opens a window and `sweep` before its first run.
 std::optional<std::string> commandWithoutContent(const ParsedCommand& parsed) {
     if (auto* o = std::get_if<RunOptions>(&parsed); o && o->scene.empty()) return "smithyard run";
     if (auto* o = std::get_if<PlayOptions>(&parsed); o && o->scene.empty()) return "smithyard play";

@@ -39,6 +39,11 @@ std::filesystem::path sourceScene(const ContentLocator::Places& places) {
 
 } // namespace
 
+std::filesystem::path ContentLocator::defaultShop() {
+    const auto found = find();
+    return found ? found->scene : std::filesystem::path();
+}
+
 ContentLocator::Places ContentLocator::ofThisProgram() {
     Places places;
     places.programDir = programFile().parent_path();

@@ -1,5 +1,6 @@
 #pragma once
-// ContentLocator: where the shop is found when no --scene names it. First the content installed with the
+// ContentLocator: where the shop is found when no --scene names it; the one place that knows it, every
+// command takes its default `--scene` from here. First the content installed with the
 // program (share/smithyard/content beside the program's own prefix, found from where the program file is,
 // so an install moved elsewhere still finds its own); then, only for a program that runs from the build
 // folder it was built in, the source tree's content. Never the working directory: a program started in
@@ -25,6 +26,9 @@ public:
         std::filesystem::path programDir, installedContent, buildDir, sourceDir;
     };
 
+    // The shop this very program plays without --scene, or an empty path when it finds none (the command
+    // then says so with notFoundMessage and exits with kExitContent).
+    static std::filesystem::path defaultShop();
     // The places this very program looks in.
     static Places ofThisProgram();
     static std::optional<FoundContent> find(const Places& places);
