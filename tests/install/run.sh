@@ -101,6 +101,27 @@ check "no content: play exits 3" no_content_is_exit_3 play --frames 1
 check "no content: --scene still plays" as_user "$work/bare/bin/smithyard" run --minutes 1 --quiet \
     --scene "$source_dir/content/shop.json" --save "$work/bare.sqlite"
 
+echo "== the build's version"
+header_says() { # TREE TEXT...: the header cmake/BuildVersion.cmake writes for TREE holds every TEXT
+    local tree="$1" text
+    shift
+    cmake -DSOURCE_DIR="$tree" -DOUTPUT="$work/BuildVersion.h" -DVERSION=9.8.7 \
+        -P "$source_dir/cmake/BuildVersion.cmake"
+    for text in "$@"; do
+        grep -qF "$text" "$work/BuildVersion.h" || { cat "$work/BuildVersion.h"; return 1; }
+    done
+}
+mkdir -p "$work/tree"
+echo one >"$work/tree/file"
+git -C "$work/tree" init -q && git -C "$work/tree" add file &&
+    git -C "$work/tree" -c user.name=t -c user.email=t@t commit -qm one
+commit="$(git -C "$work/tree" rev-parse --short=12 HEAD)"
+check "a clean tree: its commit" header_says "$work/tree" '"9.8.7"' "\"$commit\"" "MODIFIED 0"
+echo two >"$work/tree/file"
+check "a changed tree: modified" header_says "$work/tree" "\"$commit\"" "MODIFIED 1"
+rm -rf "$work/tree/.git"
+check "a tree without git: commit unknown" header_says "$work/tree" '"unknown"' "MODIFIED 0"
+
 echo "== desktop entry, metadata, man pages"
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/$app.desktop"
 check "the desktop entry runs smithyard play" grep -qx "Exec=smithyard play" "$prefix/share/applications/$app.desktop"
