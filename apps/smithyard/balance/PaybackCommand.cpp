@@ -20,6 +20,17 @@ namespace {
 constexpr const char* kWho = "smithyard payback";
 constexpr double kLookSeconds = 0.5; // long enough for the shop to set itself up from the save
 
+// The save as the game last committed it: the file, and the log or journal beside it that a running or
+// killed game leaves (the file alone may lack its last purchases). Each copy is checked as a save is.
+void copySave(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const fs::path source = from.string() + suffix;
+        if (*suffix != '\0' && !fs::exists(source)) continue;
+        fs::copy_file(source, to.string() + suffix, ec);
+        if (ec) return;
+    }
+}
+
 // A folder of its own under the temporary directory, removed when done.
 class WorkFolder {
 public:
@@ -60,7 +71,7 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
 int PaybackCommand::startingSave(const PaybackOptions& o, const fs::path& base, std::ostream& err) {
     std::error_code ec;
     if (!o.minutesIn) {
-        fs::copy_file(o.save, base, ec);
+        copySave(o.save, base, ec);
         if (ec) err << kWho << ": the save cannot be copied to a work folder: " << ec.message() << "\n";
         return ec ? kExitReport : kExitOk;
     }
@@ -94,7 +105,7 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     std::error_code ec;
     const fs::path base = work.path() / "save.sqlite", look = work.path() / "look.sqlite";
     if (const int code = startingSave(o, base, err); code != kExitOk) return code;
-    fs::copy_file(base, look, ec);
+    copySave(base, look, ec);
     if (ec) {
         err << kWho << ": the save cannot be copied to a work folder: " << ec.message() << "\n";
         return kExitReport;

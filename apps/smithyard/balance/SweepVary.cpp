@@ -76,8 +76,9 @@ std::vector<std::string> SweepVary::values(const std::string& text) {
 }
 
 std::vector<Variant> SweepVary::variants(const std::string& text) {
-    const Override shape = Override::parse(text); // the target's shape, checked as --set checks it
+    if (text.find('=') == std::string::npos) Override::parse(text); // says what the shape is
     const std::string target = text.substr(0, text.find('='));
+    const Override shape = Override::parse(target + "=0"); // the target's shape, checked as --set checks it
     std::vector<Variant> out;
     for (const std::string& value : values(text)) {
         Variant v{nameOf(shape.field, value), {Override::parse(target + "=" + value)}};
