@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -122,10 +124,14 @@ std::vector<PaybackLine> PaybackEstimate::estimate(const PaybackSetup& setup,
         if (!l.paybackMinutes || !l.affordMinutes) return std::nullopt;
         return *l.affordMinutes + *l.paybackMinutes;
     };
-    std::stable_sort(lines.begin(), lines.end(), [&](const PaybackLine& a, const PaybackLine& b) {
-        if (total(a).has_value() != total(b).has_value()) return total(a).has_value();
-        return total(a) && *total(a) < *total(b);
-    });
+    // Those that never pay back (or are not reached) after, the soonest affordable first.
+    const auto key = [&](const PaybackLine& l) {
+        const double never = std::numeric_limits<double>::infinity();
+        return std::make_tuple(!total(l).has_value(), total(l).value_or(never),
+                               l.affordMinutes.value_or(never));
+    };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const PaybackLine& a, const PaybackLine& b) { return key(a) < key(b); });
     return lines;
 }
 
