@@ -26,6 +26,18 @@ const std::string kTimeUseLabels[] = {
 constexpr size_t kMostColumns = 3; // more variants than this are shown a line each
 const char* const kColours[] = {"#c77c0e", "#2a6fb0", "#3c9a3c", "#b03a8c", "#6b4fb0", "#8c6d1f"};
 
+// A colour per variant: the six above, and beyond them (a range of values) hues spread round the wheel, so
+// no two bands share one.
+std::string colourOf(size_t variant, size_t variants) {
+    if (variants <= std::size(kColours)) return kColours[variant];
+    const double hue = 360.0 * static_cast<double>(variant) / static_cast<double>(variants);
+    const double c = 0.55, x = c * (1 - std::fabs(std::fmod(hue / 60.0, 2.0) - 1)), m = 0.2;
+    const int sector = static_cast<int>(hue / 60.0) % 6;
+    const double r[] = {c, x, 0, 0, x, c}, g[] = {x, c, c, x, 0, 0}, b[] = {0, 0, x, c, c, x};
+    const auto byte = [m](double v) { return static_cast<int>(std::lround((v + m) * 255)); };
+    return fmt::format("#{:02x}{:02x}{:02x}", byte(r[sector]), byte(g[sector]), byte(b[sector]));
+}
+
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ReportError("\"" + file.string() + "\" cannot be read");
@@ -240,7 +252,7 @@ std::string SweepReport::bandsSvg() const {
                      std::max<double>(60.0, static_cast<double>(last) * 60.0), top,
                      coins ? "coins" : "income per minute", 0, "");
         for (size_t i = 0; i < variants_.size(); ++i) {
-            const std::string colour = kColours[i % std::size(kColours)];
+            const std::string colour = colourOf(i, variants_.size());
             SvgPlot::Points low, median, high;
             for (size_t m = 1; m <= last; ++m) {
                 const Spread s = byMinute(variants_[i], coins, m);
