@@ -23,9 +23,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 

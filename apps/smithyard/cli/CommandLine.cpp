@@ -225,7 +225,7 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     sweepOptions.scene = ContentLocator::defaultShop();
     SweepText sweepText;
     CLI::App* sweep =
-        app.add_subcommand("sweep", "play many seeds and variants, one run per core, and compare them");
+        app.add_subcommand("sweep", "play many seeds and variants, one run per CPU given, and compare them");
     addSweepOptions(*sweep, sweepOptions, sweepText);
     SweepMergeOptions mergeOptions;
     std::string mergeOut;
@@ -238,7 +238,7 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     paybackOptions.scene = ContentLocator::defaultShop();
     std::vector<std::string> paybackSets;
     CLI::App* payback = app.add_subcommand(
-        "payback", "from a copy of a save: what each affordable purchase earns, sorted by payback");
+        "payback", "from a copy of a save: what every purchase earns and when it pays back");
     double paybackMinutesIn = 0;
     CLI::Option* paybackSave =
         payback->add_option("--save", paybackOptions.save, "the save to start from (only copies are played)")
@@ -249,6 +249,8 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
                          "instead of a save: the greedy player's from a fresh shop to this minute")
             ->check(checkMinutes, "")
             ->type_name("M")
+            ->always_capture_default(false)
+            ->default_str("")
             ->excludes(paybackSave);
     payback->add_option("--scene", paybackOptions.scene, "the shop to play (JSON)")->type_name("FILE");
     payback->add_option("--minutes", paybackOptions.minutes, "simulated minutes to play on")
@@ -263,7 +265,7 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
         ->type_name("OVERRIDE")
         ->always_capture_default(false)
         ->default_str("");
-    payback->add_option("--jobs", paybackOptions.jobs, "runs at once (0: one per core)")
+    payback->add_option("--jobs", paybackOptions.jobs, "runs at once (0: one per CPU given)")
         ->check(CLI::NonNegativeNumber);
 
     PlayOptions playOptions;
