@@ -137,21 +137,22 @@ TEST_F(ShopGrowth, EachAreaOpensWhatItStandsForAndShowsTheNext) {
             EXPECT_FALSE(foundryBefore);
             EXPECT_TRUE(forge("FFO03")) << "the foundry comes with its own forge";
         } else {
-            EXPECT_EQ(counterRow(), row + 2) << "the gallery gives two rows of the counter table";
+            EXPECT_TRUE(forge("FFO04")) << "the gallery is kept like a forge of its own";
+            EXPECT_EQ(counterRow(), row) << "an area itself gives no row";
         }
     }
     EXPECT_EQ(openCounters(), scene->findAll<game::Counter>().size()) << "every counter has its area";
 }
 
 TEST_F(ShopGrowth, EveryForgeLevelIsChargedMovesTheRowAndRevealsItsObject) {
-    for (int n = 1; n <= 6; ++n)
-        unlockArea(n); // the sixth brings the foundry
+    for (int n = 1; n <= 7; ++n)
+        unlockArea(n); // the sixth brings the foundry, the seventh the gallery
     openEveryCrate();  // the forges' opening crates
-    for (const char* keyid : {"FFO01", "FFO02", "FFO03"}) {
+    for (const char* keyid : {"FFO01", "FFO02", "FFO03", "FFO04"}) {
         SCOPED_TRACE(keyid);
         game::ForgerManager* f = forge(keyid);
         ASSERT_TRUE(f);
-        ASSERT_GE(f->maxLevel(), 6);
+        ASSERT_GE(f->maxLevel(), 5);
         std::set<int> levelsWithObject;
         for (const auto& entry : f->forgerUnlockAt)
             levelsWithObject.insert(entry.index);
@@ -181,6 +182,27 @@ TEST_F(ShopGrowth, EveryForgeLevelIsChargedMovesTheRowAndRevealsItsObject) {
     for (const auto& pos : game::Table::instance->StandingPosition) {
         EXPECT_TRUE(pos.machine && pos.machine->object().activeInHierarchy()) << "work position " << pos.id;
         EXPECT_TRUE(pos.anvil && pos.anvil->object().activeInHierarchy()) << "work position " << pos.id;
+    }
+}
+
+// Whatever the shop has grown into, a restart gives the counter table no row for free: what an area shows
+// again at start brings back the look, not another step.
+TEST_F(ShopGrowth, ARestartOfTheGrownShopKeepsTheMultiplierAsItWas) {
+    for (int n = 1; n <= 7; ++n)
+        unlockArea(n);
+    openEveryCrate();
+    for (game::ForgerManager* f : scene->findAll<game::ForgerManager>())
+        f->button->click();
+    game::CounterManager::instance->UpgradeCashCounter();
+    scene->run(1.0, kDt);
+    const float multiplier = game::CounterManager::instance->getCoinMultiplier();
+    for (int restart = 0; restart < 2; ++restart) {
+        scene.reset();
+        scene = engine::ContentLoader(registry).loadSceneFile(kShop, settings);
+        scene->run(1.0, kDt);
+        EXPECT_FLOAT_EQ(game::CounterManager::instance->getCoinMultiplier(), multiplier)
+            << "restart " << restart;
+        EXPECT_EQ(openCounters(), scene->findAll<game::Counter>().size());
     }
 }
 
@@ -250,9 +272,10 @@ TEST_F(ShopGrowth, ACashTakerCarriesTheTakingsToTheStandAndBack) {
 
 TEST_F(ShopGrowth, TheCounterTableOutlastsEveryRowGivenAway) {
     const auto& rows = game::CounterManager::instance->cashCounterUpgrades.upgradeItems;
-    int given = 2; // the gallery
+    for (int n = 1; n <= 7; ++n)
+        unlockArea(n); // the foundry and the gallery are forges too
+    int given = 0;
     scene->forEach<game::ForgerManager>([&](game::ForgerManager& f) { given += f.maxLevel(); });
-    given += 6; // the foundry, shown only once its area is unlocked
     // An eight-hour greedy player pays for about 65 rows; what is left must take far longer than that.
     EXPECT_GT(static_cast<int>(rows.size()), 65 + given + 60);
     for (size_t i = 2; i < rows.size(); ++i) {
