@@ -207,8 +207,8 @@ TEST_F(ShopGrowth, ARestartOfTheGrownShopKeepsTheMultiplierAsItWas) {
 }
 
 // The shop grows inside the floor the camera shows whole, so the view never has to move: every area's sign,
-// every forge and what its levels reveal, and every counter with its longest queue and its customers' way
-// in lie on the screen above the buttons at the bottom.
+// every forge, its marker and what its levels reveal, and every counter with its longest queue and its
+// customers' way in lie on the screen above the buttons at the bottom.
 TEST_F(ShopGrowth, TheGrownShopStaysInTheView) {
     const engine::Camera& camera = *scene->mainCamera();
     const float buttonsTop = 1740.0f; // the bar of the shop and upgrade buttons
@@ -224,6 +224,7 @@ TEST_F(ShopGrowth, TheGrownShopStaysInTheView) {
     }
     for (game::ForgerManager* f : scene->findAll<game::ForgerManager>()) {
         expectInView(f->node().position(), f->object().name());
+        expectInView(f->node().position() + engine::Vec3(3, 0, -4.5f), f->object().name() + "'s marker");
         for (const auto& entry : f->forgerUnlockAt)
             expectInView(entry.obj->node().position(), entry.obj->path());
     }
