@@ -1,6 +1,7 @@
 // The grown shop is wired: every offer in the purchase panel hires what its label says, every area opens
 // what it stands for and shows the next one, every forge level is charged, moves the counter row and
-// reveals its object, and the counter upgrade table outlasts every row the shop can give away.
+// reveals its object, a restart keeps the multiplier, everything stays in the camera's view, a cash taker
+// makes its round, and the counter upgrade table outlasts every row the shop can give away.
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/render/Camera.h"
