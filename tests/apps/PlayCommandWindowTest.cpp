@@ -232,7 +232,7 @@ TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
         EXPECT_TRUE(panelOpen);
         // The panel's dark ground covers the floor, and its first offer (a clerk, affordable) is green.
         const ShotImage shot = ShotImage::read(dir / "shot.png");
-        const auto ground = shot.at(inShot(shot, {540, 1500}));
+        const auto ground = shot.at(inShot(shot, {115, 1500})); // beside the offers
         EXPECT_LT((ground[0] + ground[1] + ground[2]) / 3, 90);
         const auto offer = shot.at(inShot(shot, {540, 570}));
         EXPECT_GT(offer[1], offer[0] + 40);
