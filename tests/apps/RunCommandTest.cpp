@@ -333,6 +333,7 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
     RunOptions o = options(600.0);
     o.speed = 60; // a simulated minute a second: it saves many times while the lock is held
     o.quiet = false;
+    o.reportDir = dir / "report";
     const fs::path progress = dir / "progress.txt", errors = dir / "errors.txt";
     testing_support::ChildProcess child([&] {
         std::ofstream out(progress), err(errors);
@@ -368,6 +369,15 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
         std::string::npos)
         << said;
     EXPECT_NE(said.find("(the file holds the last complete save)"), std::string::npos) << said;
+    // The summary says the progress is not in the save, its line and the report alike.
+    const std::string shown = fileText(progress);
+    EXPECT_EQ(shown.find("progress saved"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("run interrupted, but the progress could not be saved"), std::string::npos) << shown;
+    const auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
+    EXPECT_NE(summary["fault"].get<std::string>().find("could not be saved: database is locked"),
+              std::string::npos)
+        << summary.dump();
+    o.reportDir.reset();
     o.minutes = 0.01;
     o.quiet = true;
     EXPECT_EQ(run(o), kExitOk) << err.str();
