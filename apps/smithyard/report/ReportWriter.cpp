@@ -1,8 +1,8 @@
 #include "apps/smithyard/report/ReportWriter.h"
 
-#include "apps/smithyard/shop/ReadableName.h"
 #include "apps/smithyard/report/StallWatch.h"
 #include "apps/smithyard/report/SvgPlot.h"
+#include "apps/smithyard/shop/ReadableName.h"
 
 #include <fmt/format.h>
 
@@ -81,7 +81,10 @@ std::string ReportWriter::summaryJson(const RunRecord& r) {
     j["speed_ratio"] = rounded(s.speedRatio(), 0);
     j["seed"] = s.seed;
     j["interrupted"] = s.interrupted;
-    if (!s.fault.empty()) j["fault"] = s.fault;
+    if (!s.fault.empty())
+        j["fault"] = s.fault;
+    else if (!s.saveFault.empty())
+        j["fault"] = s.saveFault; // the progress of the run is not in the save
     j["coins"] = rounded(s.coins, 2);
     j["coins_earned"] = rounded(s.coinsEarned, 2);
     j["coins_spent"] = rounded(s.coinsSpent, 2);
