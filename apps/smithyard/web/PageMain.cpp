@@ -1,0 +1,66 @@
+// smithyard-web: the game in a browser page. The page (web/site/page.js) mounts the IndexedDB-backed save
+// folder and fills it before main runs; main opens the shop on it and hands the frames to the browser's
+// own loop. The page is told of every save (it copies the save to IndexedDB) and of a start that failed
+// (it shows the reason instead of a blank canvas).
+#include "apps/smithyard/session/PlayOptions.h"
+#include "apps/smithyard/web/PageSession.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::unique_ptr<smithyard::PageSession> session;
+
+void showFrame() {
+    if (session->showFrame()) EM_ASM(Module.smithyardSaved && Module.smithyardSaved());
+}
+
+// std::cerr goes to the browser's console; the page shows the same lines to the player.
+class PageErrors : public std::stringbuf {
+    int sync() override {
+        const std::string text = str();
+        str("");
+        std::cerr << text << std::flush;
+        EM_ASM({ Module.smithyardError&& Module.smithyardError(UTF8ToString($0)); }, text.c_str());
+        return 0;
+    }
+};
+
+PageErrors errorBuffer;
+std::ostream pageErrors(&errorBuffer);
+
+} // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void smithyard_save_now() {
+    if (session) session->saveNow();
+    pageErrors.flush();
+}
+EMSCRIPTEN_KEEPALIVE void smithyard_set_paused(int paused) {
+    if (!session) return;
+    session->setPaused(paused != 0);
+    if (paused)
+        emscripten_pause_main_loop();
+    else
+        emscripten_resume_main_loop();
+}
+}
+
+int main() {
+    const int width = EM_ASM_INT(return Module.smithyardCanvasWidth || 1080);
+    const int height = EM_ASM_INT(return Module.smithyardCanvasHeight || 1920);
+    session = smithyard::PageSession::start(width, height, smithyard::PlayOptions{}.seed, pageErrors);
+    pageErrors.flush();
+    if (!session) {
+        EM_ASM(Module.smithyardFailed && Module.smithyardFailed());
+        return 1;
+    }
+    EM_ASM(Module.smithyardStarted && Module.smithyardStarted());
+    emscripten_set_main_loop(showFrame, 0, false);
+    return 0;
+}

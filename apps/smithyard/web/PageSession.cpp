@@ -1,0 +1,76 @@
+#include "apps/smithyard/web/PageSession.h"
+
+#include "engine/store/StoreError.h"
+#include "front/FrontError.h"
+
+#include <variant>
+
+namespace smithyard {
+
+namespace {
+constexpr const char* kCommand = "smithyard play";
+}
+
+PageSession::PageSession(const front::WindowOptions& window, std::ostream& err)
+    : err_(err), window_(window) {}
+
+std::unique_ptr<PageSession> PageSession::start(int width, int height, uint64_t seed, std::ostream& err) {
+    front::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.vsync = false; // the browser paces the frames
+    std::unique_ptr<PageSession> session;
+    try {
+        session.reset(new PageSession(window, err));
+    } catch (const front::FrontError& e) {
+        err << kCommand << ": " << e.what() << " (the save was not touched)\n";
+        return nullptr;
+    }
+    auto loaded = ShopLoader::load(kScenePath, kSavePath, seed, session->log_, err, kCommand);
+    if (std::holds_alternative<int>(loaded)) return nullptr;
+    session->shop_ = std::move(std::get<LoadedShop>(loaded));
+
+    LoadedShop& shop = session->shop_;
+    front::LoopOptions options;
+    options.afterStep = [&shop] { shop.store->played(shop.scene->time()); };
+    session->loop_ =
+        std::make_unique<front::PlayLoop>(session->window_, session->renderer_, *shop.scene, options, err);
+    session->shopFront_ = std::make_unique<ShopFront>(*shop.scene, err);
+    session->shopFront_->addTo(*session->loop_);
+    session->lastStamp_ = saveStamp();
+    session->loop_->restartClock();
+    return session;
+}
+
+PageSession::SaveStamp PageSession::saveStamp() {
+    SaveStamp stamp;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const std::filesystem::path file = std::string(kSavePath) + suffix;
+        if (!std::filesystem::exists(file, ec)) continue;
+        stamp.bytes += std::filesystem::file_size(file, ec) + 1;
+        stamp.written = std::max(stamp.written, std::filesystem::last_write_time(file, ec));
+    }
+    return stamp;
+}
+
+bool PageSession::showFrame() {
+    if (paused_) return false;
+    loop_->showFrame();
+    const SaveStamp now = saveStamp();
+    if (now == lastStamp_) return false;
+    lastStamp_ = now;
+    return true;
+}
+
+void PageSession::saveNow() {
+    shop_.store->save(); // a refusal is told once by the store's own warning
+    lastStamp_ = saveStamp();
+}
+
+void PageSession::setPaused(bool paused) {
+    if (paused_ && !paused) loop_->restartClock();
+    paused_ = paused;
+}
+
+} // namespace smithyard
