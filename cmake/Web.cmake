@@ -74,13 +74,16 @@ add_library(smithyard_window_app STATIC ${WINDOW_APP_SOURCES})
 target_link_libraries(smithyard_window_app PUBLIC smithyard_app front)
 add_executable(smithyard_web apps/smithyard/web/PageMain.cpp apps/smithyard/web/PageSession.cpp)
 target_link_libraries(smithyard_web PRIVATE smithyard_window_app)
+# SDL's WebAudio back end calls these two JavaScript helpers; a file spares their names the build tool's
+# quoting of '$'.
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 target_link_options(smithyard_web PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -sUSE_SDL=0 -sMAX_WEBGL_VERSION=2
   -sMIN_WEBGL_VERSION=2 -lidbfs.js -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=[_main,_smithyard_save_now,_smithyard_set_paused]"
-  "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]"
-  --preload-file ${CMAKE_SOURCE_DIR}/content@/content --preload-file ${WEB_FONT}@${WEB_FONT})
+  "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 set_target_properties(smithyard_web PROPERTIES OUTPUT_NAME smithyard-web SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 add_custom_command(TARGET smithyard_web POST_BUILD

@@ -12,6 +12,10 @@
 #include <memory>
 #include <sstream>
 
+// The page's hooks (page.js); each is optional, so the program also runs on a bare page.
+EM_JS(void, tellPageError, (const char* text),
+      { Module.smithyardError&& Module.smithyardError(UTF8ToString(text)); });
+
 namespace {
 
 std::unique_ptr<smithyard::PageSession> session;
@@ -26,7 +30,7 @@ class PageErrors : public std::stringbuf {
         const std::string text = str();
         str("");
         std::cerr << text << std::flush;
-        EM_ASM({ Module.smithyardError&& Module.smithyardError(UTF8ToString($0)); }, text.c_str());
+        tellPageError(text.c_str());
         return 0;
     }
 };

@@ -11,8 +11,7 @@ namespace {
 constexpr const char* kCommand = "smithyard play";
 }
 
-PageSession::PageSession(const front::WindowOptions& window, std::ostream& err)
-    : err_(err), window_(window) {}
+PageSession::PageSession(const front::WindowOptions& window) : window_(window) {}
 
 std::unique_ptr<PageSession> PageSession::start(int width, int height, uint64_t seed, std::ostream& err) {
     front::WindowOptions window;
@@ -21,7 +20,7 @@ std::unique_ptr<PageSession> PageSession::start(int width, int height, uint64_t 
     window.vsync = false; // the browser paces the frames
     std::unique_ptr<PageSession> session;
     try {
-        session.reset(new PageSession(window, err));
+        session.reset(new PageSession(window));
     } catch (const front::FrontError& e) {
         err << kCommand << ": " << e.what() << " (the save was not touched)\n";
         return nullptr;

@@ -43,10 +43,9 @@ private:
         std::filesystem::file_time_type written{};
         bool operator==(const SaveStamp&) const = default;
     };
-    PageSession(const front::WindowOptions& window, std::ostream& err);
+    explicit PageSession(const front::WindowOptions& window);
     static SaveStamp saveStamp();
 
-    std::ostream& err_;
     front::GameWindow window_;
     front::GameRenderer renderer_;
     engine::Log log_;
