@@ -75,3 +75,5 @@ format: deps
 
 clean:
 	@rm -rf $(BUILD)
+
+include web/web.mk

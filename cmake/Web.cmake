@@ -14,6 +14,12 @@ enable_language(C) # the stb implementation
 # Exceptions carry the game's errors (bad content, a refused save) as they do natively.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# clang (the browser's compiler) warns of things GCC, which the native build's -Werror is kept clean for,
+# does not see; they stay warnings here.
+add_compile_options(-Wno-error=unused-private-field)
+# Its C++ library has the coroutine support under std::experimental only (see web/compat/coroutine);
+# clang 14 says that home is deprecated at every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # What the browser's C++ library lacks comes first; then only the header folders of the libraries used.
 add_library(web_headers INTERFACE)
@@ -80,13 +86,15 @@ file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContex
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 target_link_options(smithyard_web PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=web -sUSE_SDL=0 -sMAX_WEBGL_VERSION=2
   -sMIN_WEBGL_VERSION=2 -lidbfs.js -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=[_main,_smithyard_save_now,_smithyard_set_paused]"
+  "-sEXPORTED_FUNCTIONS=[_main,_smithyard_save_now,_smithyard_set_paused,_smithyard_last_frame_ms]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 set_target_properties(smithyard_web PROPERTIES OUTPUT_NAME smithyard-web SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
-add_custom_command(TARGET smithyard_web POST_BUILD
+# Run on every build, so an edit of the page reaches the site without relinking the game.
+add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/site -DSITE=${CMAKE_BINARY_DIR}/site
           -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
   COMMENT "The page, its service worker and manifest")
+add_dependencies(web_site smithyard_web)

@@ -20,7 +20,8 @@ version_of() { dpkg-query -W -f='${source:Version}' "${NATIVE[$1]}"; }
 
 cache_root=${SMITHYARD_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/smithyard-web}
 emcc_version=$(emcc -dumpversion)
-key="emcc-$emcc_version"
+# The recipe is part of the key: a change to how the libraries are built builds them again.
+key="emcc-$emcc_version|recipe=$(sha256sum "$0" | cut -c1-12)"
 for s in "${SOURCES[@]}"; do key="$key|$s=$(version_of "$s")"; done
 hash=$(printf '%s' "$key" | sha256sum | cut -c1-16)
 prefix="$cache_root/deps-$hash"
@@ -68,7 +69,9 @@ cmake --build "$work/b-recast" -j "$JOBS" --target install >>"$work/recast.log" 
 say "building sqlite3"
 (cd "$(src sqlite3)" && ./configure >"$work/sqlite.log" 2>&1 && make sqlite3.c >>"$work/sqlite.log" 2>&1) ||
   { tail -30 "$work/sqlite.log" >&2; exit 1; }
-emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$(src sqlite3)/sqlite3.c" -o "$work/sqlite3.o"
+# One program in one tab uses the save: exclusive locking keeps the log's index in memory instead of a
+# shared-memory file, which the browser's and node's file systems cannot map.
+emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 -c "$(src sqlite3)/sqlite3.c" -o "$work/sqlite3.o"
 emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
 cp "$(src sqlite3)/sqlite3.h" "$(src sqlite3)/sqlite3ext.h" "$prefix/include/"
 

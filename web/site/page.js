@@ -171,6 +171,8 @@
       $('loading').style.display = 'none';
       if (document.fullscreenEnabled) $('fullscreen').style.display = 'block';
       document.body.dataset.state = 'playing';
+      window.smithyardTimes = { started: performance.now() };
+      requestAnimationFrame(() => { window.smithyardTimes.firstFrame = performance.now(); });
       for (const line of errorLines.splice(0)) notice(line);
       keepSave();
     },

@@ -20,8 +20,13 @@ namespace {
 
 std::unique_ptr<smithyard::PageSession> session;
 
+double lastFrameMs = 0;
+
 void showFrame() {
-    if (session->showFrame()) EM_ASM(Module.smithyardSaved && Module.smithyardSaved());
+    const double start = emscripten_get_now();
+    const bool saved = session->showFrame();
+    lastFrameMs = emscripten_get_now() - start;
+    if (saved) EM_ASM(Module.smithyardSaved && Module.smithyardSaved());
 }
 
 // std::cerr goes to the browser's console; the page shows the same lines to the player.
@@ -44,6 +49,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void smithyard_save_now() {
     if (session) session->saveNow();
     pageErrors.flush();
+}
+// How long the last frame took in the game's code (steps, drawing, the GL calls), for the page's figures.
+EMSCRIPTEN_KEEPALIVE double smithyard_last_frame_ms() {
+    return lastFrameMs;
 }
 EMSCRIPTEN_KEEPALIVE void smithyard_set_paused(int paused) {
     if (!session) return;
