@@ -39,6 +39,8 @@ TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
     o.minutes = 2;
     o.seeds = 2;
     o.program = SMITHYARD_PROGRAM;
+    // Coins for both the first clerk and the first counter upgrade, so that the order of the two is told.
+    o.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=60")};
     out.str("");
     ASSERT_EQ(PaybackCommand::run(o, out, err), kExitOk) << err.str();
     const std::string table = out.str();

@@ -58,7 +58,7 @@ TEST_F(ShopContent, OpensOneCounterAndBringsItsCustomer) {
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(lines->contains("SpawnCustomer"));
     ASSERT_TRUE(game::BankManager::instance);
-    EXPECT_FLOAT_EQ(game::BankManager::instance->GetCurrentCoins(), 60.0f);
+    EXPECT_FLOAT_EQ(game::BankManager::instance->GetCurrentCoins(), 50.0f);
 }
 
 TEST_F(ShopContent, AHiredClerkServesTheFirstCustomers) {
