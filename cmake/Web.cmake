@@ -14,9 +14,11 @@ enable_language(C) # the stb implementation
 # Exceptions carry the game's errors (bad content, a refused save) as they do natively.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# clang (the browser's compiler) warns of things GCC, which the native build's -Werror is kept clean for,
-# does not see; they stay warnings here.
-add_compile_options(-Wno-error=unused-private-field)
+# The browser's compiler (clang) warns of things GCC does not; the native build's -Werror holds the code to
+# account, and here warnings stay warnings, so a clang-only one never stops the browser build.
+get_directory_property(compile_options COMPILE_OPTIONS)
+list(REMOVE_ITEM compile_options -Werror)
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "${compile_options}")
 # Its C++ library has the coroutine support under std::experimental only (see web/compat/coroutine);
 # clang 14 says that home is deprecated at every co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -61,7 +63,9 @@ set(WINDOW_APP_SOURCES ${APP_SOURCES})
 list(FILTER APP_SOURCES EXCLUDE REGEX "/apps/smithyard/window/")
 list(FILTER WINDOW_APP_SOURCES INCLUDE REGEX "/apps/smithyard/window/")
 add_library(smithyard_app STATIC ${APP_SOURCES})
-target_compile_definitions(smithyard_app PRIVATE SMITHYARD_VERSION="${PROJECT_VERSION}")
+# The shop is found from the source tree, as the native build finds it (the page names its own).
+target_compile_definitions(smithyard_app PRIVATE SMITHYARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                           SMITHYARD_VERSION="${PROJECT_VERSION}")
 target_link_libraries(smithyard_app PUBLIC game front_script)
 
 set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
@@ -69,7 +73,6 @@ set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 # The command line for node: the real file system (NODERAWFS), the content found from the source tree
 # as the native build finds it, the exit code handed back.
 add_executable(smithyard_node apps/smithyard/web/NodeMain.cpp)
-target_compile_definitions(smithyard_node PRIVATE SMITHYARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(smithyard_node PRIVATE smithyard_app)
 target_link_options(smithyard_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1
                     -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

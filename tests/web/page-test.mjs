@@ -107,6 +107,30 @@ try {
     await phone.close();
   });
 
+  await check('hiding the page saves and pauses the game; showing it goes on', async () => {
+    const ctx = await browser.newContext({ ...DESKTOP, serviceWorkers: 'block' });
+    const p = await ctx.newPage();
+    await p.goto(server.url);
+    expect(await started(p) === 'playing', 'the game did not start');
+    // The tab as the browser reports it when another tab is in front, or the phone's screen is off.
+    const show = (visible) => p.evaluate((visible) => {
+      Object.defineProperty(document, 'visibilityState', { value: visible ? 'visible' : 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, visible);
+    const saves = () => p.evaluate(() => Number(document.body.dataset.saved || 0));
+    const before = await saves();
+    await show(false);
+    await p.waitForFunction((n) => Number(document.body.dataset.saved || 0) > n, before, { timeout: 5000 });
+    const a = await p.screenshot();
+    await p.waitForTimeout(1000);
+    expect(a.equals(await p.screenshot()), 'the shop moved while the page was hidden');
+    await show(true);
+    const c = await p.screenshot();
+    await p.waitForTimeout(1000);
+    expect(!c.equals(await p.screenshot()), 'the shop did not go on once shown again');
+    await ctx.close();
+  });
+
   await check('a missing or cut-short wasm is told on the page', async () => {
     const wasm = fs.readFileSync(path.join(site, 'smithyard-web.wasm'));
     for (const [what, reply] of [['missing', { status: 404, body: 'not found' }],
@@ -140,6 +164,22 @@ try {
     expect(/save/.test(said) && /left as it was/.test(said), `the message says "${said}"`);
     const kept = await p.evaluate(() => Module.FS.readFile('/save/save.sqlite', { encoding: 'utf8' }));
     expect(kept === 'not a save, written by another program\n', 'the save was changed');
+    await ctx.close();
+  });
+
+  await check('a browser that refuses to store the save is told once and the game plays on', async () => {
+    const ctx = await browser.newContext({ ...DESKTOP, serviceWorkers: 'block' });
+    // As in private browsing with its storage refused: IndexedDB cannot be opened.
+    await ctx.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('refused', 'InvalidStateError'); };
+    });
+    const p = await ctx.newPage();
+    await p.goto(server.url);
+    expect(await started(p) === 'playing', 'the game did not start');
+    const notice = p.locator('#notice');
+    expect(await notice.isVisible(), 'the refusal is not told');
+    expect(/does not keep the save/.test(await notice.textContent()), 'the notice says something else');
+    await openShop(p);
     await ctx.close();
   });
 

@@ -2,6 +2,7 @@
 // folder and fills it before main runs; main opens the shop on it and hands the frames to the browser's
 // own loop. The page is told of every save (it copies the save to IndexedDB) and of a start that failed
 // (it shows the reason instead of a blank canvas).
+#include "apps/smithyard/cli/CommandLine.h"
 #include "apps/smithyard/session/PlayOptions.h"
 #include "apps/smithyard/web/PageSession.h"
 
@@ -43,6 +44,21 @@ class PageErrors : public std::stringbuf {
 PageErrors errorBuffer;
 std::ostream pageErrors(&errorBuffer);
 
+// `smithyard play` with its defaults (seed, the shop's clock set to now), on the page's canvas size, the shop
+// in the data file and the save in the IndexedDB-backed folder.
+smithyard::PlayOptions pageOptions() {
+    const std::string size = std::to_string(EM_ASM_INT(return Module.smithyardCanvasWidth || 1080)) + "x" +
+                             std::to_string(EM_ASM_INT(return Module.smithyardCanvasHeight || 1920));
+    const char* argv[] = {"smithyard",         "play",   "--scene",   "/content/shop.json", "--save",
+                          "/save/save.sqlite", "--size", size.c_str()};
+    auto parsed = smithyard::CommandLine::parse(static_cast<int>(std::size(argv)), argv);
+    if (auto* options = std::get_if<smithyard::PlayOptions>(&parsed)) return *options;
+    smithyard::PlayOptions fallback; // a canvas size the command line refuses: the window's default
+    fallback.scene = "/content/shop.json";
+    fallback.save = "/save/save.sqlite";
+    return fallback;
+}
+
 } // namespace
 
 extern "C" {
@@ -65,9 +81,7 @@ EMSCRIPTEN_KEEPALIVE void smithyard_set_paused(int paused) {
 }
 
 int main() {
-    const int width = EM_ASM_INT(return Module.smithyardCanvasWidth || 1080);
-    const int height = EM_ASM_INT(return Module.smithyardCanvasHeight || 1920);
-    session = smithyard::PageSession::start(width, height, smithyard::PlayOptions{}.seed, pageErrors);
+    session = smithyard::PageSession::start(pageOptions(), pageErrors);
     pageErrors.flush();
     if (!session) {
         EM_ASM(Module.smithyardFailed && Module.smithyardFailed());

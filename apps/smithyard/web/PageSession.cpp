@@ -1,6 +1,6 @@
 #include "apps/smithyard/web/PageSession.h"
 
-#include "engine/store/StoreError.h"
+#include "engine/store/KeyValueStore.h"
 #include "front/FrontError.h"
 
 #include <variant>
@@ -13,10 +13,10 @@ constexpr const char* kCommand = "smithyard play";
 
 PageSession::PageSession(const front::WindowOptions& window) : window_(window) {}
 
-std::unique_ptr<PageSession> PageSession::start(int width, int height, uint64_t seed, std::ostream& err) {
+std::unique_ptr<PageSession> PageSession::start(const PlayOptions& options, std::ostream& err) {
     front::WindowOptions window;
-    window.width = width;
-    window.height = height;
+    window.width = options.width;
+    window.height = options.height;
     window.vsync = false; // the browser paces the frames
     std::unique_ptr<PageSession> session;
     try {
@@ -25,27 +25,28 @@ std::unique_ptr<PageSession> PageSession::start(int width, int height, uint64_t 
         err << kCommand << ": " << e.what() << " (the save was not touched)\n";
         return nullptr;
     }
-    auto loaded = ShopLoader::load(kScenePath, kSavePath, seed, session->log_, err, kCommand);
-    if (std::holds_alternative<int>(loaded)) return nullptr;
-    session->shop_ = std::move(std::get<LoadedShop>(loaded));
+    auto opened = ShopSession::open(options, kCommand, err);
+    if (std::holds_alternative<int>(opened)) return nullptr;
+    session->shop_ = std::move(std::get<std::unique_ptr<ShopSession>>(opened));
+    session->save_ = options.save;
 
-    LoadedShop& shop = session->shop_;
-    front::LoopOptions options;
-    options.afterStep = [&shop] { shop.store->played(shop.scene->time()); };
-    session->loop_ =
-        std::make_unique<front::PlayLoop>(session->window_, session->renderer_, *shop.scene, options, err);
-    session->shopFront_ = std::make_unique<ShopFront>(*shop.scene, err);
+    ShopSession& shop = *session->shop_;
+    front::LoopOptions loop;
+    loop.afterStep = [&shop] { shop.afterFrame(); };
+    session->loop_ = std::make_unique<front::PlayLoop>(session->window_, session->renderer_, shop.scene(),
+                                                       std::move(loop), err);
+    session->shopFront_ = std::make_unique<ShopFront>(shop.scene(), err);
     session->shopFront_->addTo(*session->loop_);
-    session->lastStamp_ = saveStamp();
+    session->lastStamp_ = session->saveStamp();
     session->loop_->restartClock();
     return session;
 }
 
-PageSession::SaveStamp PageSession::saveStamp() {
+PageSession::SaveStamp PageSession::saveStamp() const {
     SaveStamp stamp;
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-journal"}) {
-        const std::filesystem::path file = std::string(kSavePath) + suffix;
+        const std::filesystem::path file = save_.string() + suffix;
         if (!std::filesystem::exists(file, ec)) continue;
         stamp.bytes += std::filesystem::file_size(file, ec) + 1;
         stamp.written = std::max(stamp.written, std::filesystem::last_write_time(file, ec));
@@ -63,7 +64,7 @@ bool PageSession::showFrame() {
 }
 
 void PageSession::saveNow() {
-    shop_.store->save(); // a refusal is told once by the store's own warning
+    shop_->scene().store().save(); // a refusal is told once by the store's own warning
     lastStamp_ = saveStamp();
 }
 

@@ -2,15 +2,15 @@
 // PageSession: `smithyard play` as the browser page runs it. The page's host calls back once per displayed
 // frame instead of the window's blocking loop, so everything the loop needs lives here, made once and kept
 // for the page's life: the canvas's window and renderer (made first, so a browser without WebGL2 never
-// touches the save), the shop loaded on the save in the IndexedDB-backed folder as `smithyard run` loads
+// touches the save), the shop opened on the save in the IndexedDB-backed folder as `smithyard play` opens
 // it, the loop, and the sound with the overlay.
 //
 // The save files are watched after every frame: whenever the game has written them the page is told, and it
 // copies them to IndexedDB. Hiding the page saves and pauses; showing it again resumes without playing the
 // time away.
-#include "apps/smithyard/session/ShopLoader.h"
+#include "apps/smithyard/session/PlayOptions.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/window/ShopFront.h"
-#include "engine/util/Log.h"
 #include "front/render/GameRenderer.h"
 #include "front/window/GameWindow.h"
 #include "front/window/PlayLoop.h"
@@ -24,12 +24,8 @@ namespace smithyard {
 
 class PageSession {
 public:
-    static constexpr const char* kSaveFolder = "/save";
-    static constexpr const char* kSavePath = "/save/save.sqlite";
-    static constexpr const char* kScenePath = "/content/shop.json";
-
     // The session, or nullptr after one line on `err` that says why (no WebGL2, content, save).
-    static std::unique_ptr<PageSession> start(int width, int height, uint64_t seed, std::ostream& err);
+    static std::unique_ptr<PageSession> start(const PlayOptions& options, std::ostream& err);
 
     // One displayed frame; then whether the save files changed since the last frame.
     bool showFrame();
@@ -44,12 +40,12 @@ private:
         bool operator==(const SaveStamp&) const = default;
     };
     explicit PageSession(const front::WindowOptions& window);
-    static SaveStamp saveStamp();
+    SaveStamp saveStamp() const;
 
     front::GameWindow window_;
     front::GameRenderer renderer_;
-    engine::Log log_;
-    LoadedShop shop_;
+    std::filesystem::path save_;
+    std::unique_ptr<ShopSession> shop_;
     std::unique_ptr<front::PlayLoop> loop_;
     std::unique_ptr<ShopFront> shopFront_;
     SaveStamp lastStamp_;
