@@ -115,3 +115,5 @@ format: deps
 
 clean:
 	@rm -rf $(BUILD)
+
+include web/web.mk
