@@ -37,15 +37,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // One short run at a time: runs are still to start once the second is done, even in a fast build, and
+    // the whole test stays short under the sanitizers.
     std::vector<std::string> sweepArgs(const fs::path& out) const {
         return {SMITHYARD_PROGRAM,
                 "sweep",
                 "--seeds",
-                "1..12",
+                "1..10",
                 "--minutes",
-                "120",
+                "30",
                 "--jobs",
-                "2",
+                "1",
                 "--quiet",
                 "--scene",
                 (fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json").string(),
@@ -99,7 +101,7 @@ TEST_F(SweepStopTest, ASignalStopsTheSweepAndResumeFinishesItAsIfNeverStopped) {
         sweep->signal(signal);
         EXPECT_EQ(exitCode(sweep->wait()), 128 + signal);
         EXPECT_EQ(runsPlaying(out), 0);
-        EXPECT_LT(folders(out), 12) << "runs were started after the signal";
+        EXPECT_LT(folders(out), 10) << "runs were started after the signal";
         EXPECT_FALSE(fs::exists(out / "sweep.csv"));
         EXPECT_FALSE(fs::exists(out / "finished.json"));
 
