@@ -83,6 +83,7 @@ PersonaKind personaNamed(const std::string& name) {
     return name == "none"      ? PersonaKind::None
            : name == "tapper"  ? PersonaKind::Tapper
            : name == "payback" ? PersonaKind::Payback
+           : name == "random"  ? PersonaKind::Random
                                : PersonaKind::Greedy;
 }
 
@@ -113,8 +114,8 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
         ->check(checkSpeed, "")
         ->type_name("max|N");
-    run.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    run.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     run.add_option("--seed", o.seed, "random seed, 0 to 2^64 - 1")->check(checkSeed, "")->type_name("N");
     run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
@@ -189,8 +190,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
     sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
     sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(CLI::PositiveNumber);
-    sweep.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    sweep.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
         ->check(CLI::Range(1.0, 1000.0))

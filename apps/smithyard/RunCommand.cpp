@@ -8,6 +8,7 @@
 #include "apps/smithyard/Persona.h"
 #include "apps/smithyard/ProgressDisplay.h"
 #include "apps/smithyard/PurchaseWatcher.h"
+#include "apps/smithyard/RandomPersona.h"
 #include "apps/smithyard/ReplayPersona.h"
 #include "apps/smithyard/ReportWriter.h"
 #include "apps/smithyard/RunObserver.h"
@@ -81,6 +82,8 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
             persona = std::make_unique<OnePurchasePersona>(*options.buy);
         else if (options.persona == PersonaKind::Payback)
             persona = std::make_unique<PaybackPersona>(options);
+        else if (options.persona == PersonaKind::Random)
+            persona = std::make_unique<RandomPersona>(options.seed);
         else
             persona = Persona::make(options.persona);
     } catch (const front::InputScriptError& e) {

@@ -9,7 +9,7 @@
 
 namespace smithyard {
 
-enum class PersonaKind { None, Tapper, Greedy, Payback };
+enum class PersonaKind { None, Tapper, Greedy, Payback, Random };
 
 struct RunOptions {
     std::filesystem::path scene;
