@@ -2,8 +2,8 @@
 
 #include "apps/smithyard/players/OnePurchasePersona.h"
 #include "apps/smithyard/players/PaybackPersona.h"
-#include "apps/smithyard/players/RandomPersona.h"
 #include "apps/smithyard/players/Persona.h"
+#include "apps/smithyard/players/RandomPersona.h"
 #include "apps/smithyard/players/ReplayPersona.h"
 #include "apps/smithyard/report/ProgressDisplay.h"
 #include "apps/smithyard/report/PurchaseWatcher.h"
@@ -15,6 +15,7 @@
 #include "apps/smithyard/session/FrameFault.h"
 #include "apps/smithyard/session/SpendKillSwitch.h"
 #include "apps/smithyard/session/StopSignals.h"
+#include "apps/smithyard/shop/ShopManners.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/GuardedStore.h"
@@ -161,6 +162,9 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     // Only a replay needs the shop's state to say what was bought: every other player tells it itself.
     std::optional<PurchaseWatcher> purchases;
     if (replay) purchases.emplace(*scene);
+    // A window's taps met its panels and markers where ShopManners put them: a replay puts them there too.
+    std::optional<ShopManners> manners;
+    if (replay) manners.emplace(*scene);
     ProgressDisplay progress(out, options.quiet, static_cast<double>(frames) / options.frameRate);
 
     const float dt = static_cast<float>(1.0 / options.frameRate);
@@ -184,6 +188,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     const std::function<void()> playOneFrame = [&] {
         persona->act(*scene);
         scene->step(dt);
+        if (manners) manners->afterStep();
         store.played(checkpointClock());
         observer.afterFrame();
         if (purchases) purchases->afterFrame();

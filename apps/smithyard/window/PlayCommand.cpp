@@ -8,7 +8,9 @@
 #include "apps/smithyard/session/FrameFault.h"
 #include "apps/smithyard/session/ShopLoader.h"
 #include "apps/smithyard/session/StopSignals.h"
+#include "apps/smithyard/shop/ShopManners.h"
 #include "apps/smithyard/window/ShopFront.h"
+#include "apps/smithyard/window/ShopGuide.h"
 #include "engine/store/StoreError.h"
 #include "engine/util/Log.h"
 #include "front/FrontError.h"
@@ -98,10 +100,12 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     loopOptions.frames = options.frames;
     loopOptions.screenshot = options.screenshot;
     loopOptions.script = script ? &*script : nullptr;
-    loopOptions.afterStep = [&observer, &purchases, &shop] {
+    ShopManners manners(*shop.scene); // panels, tap answers, markers, crates: replayed alike
+    loopOptions.afterStep = [&observer, &purchases, &shop, &manners] {
         shop.store->played(shop.scene->time());
         observer.afterFrame();
         purchases.afterFrame();
+        manners.afterStep();
     };
     loopOptions.shouldStop = [&signals] { return signals.received() != 0; };
     std::optional<FrameFault> fault;
@@ -116,6 +120,8 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     front::PlayLoop loop(front->window, front->renderer, *shop.scene, std::move(loopOptions), err);
     ShopFront shopFront(*shop.scene, err); // F1 overlay, sound and M
     shopFront.addTo(loop);
+    ShopGuide guide(manners, shopFront.sound());
+    loop.addLayer(guide);
     if (setUp) setUp(loop);
 
     const auto wallStart = std::chrono::steady_clock::now();
