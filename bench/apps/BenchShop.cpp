@@ -2,7 +2,6 @@
 
 #include "engine/assembly/ContentLoader.h"
 #include "engine/nav/NavAgent.h"
-#include "game/GameTypes.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,11 +40,8 @@ void letTheOffersBringTheCrowd(nlohmann::json& shop) {
 
 BenchShop::BenchShop(Kind kind) : persona_(smithyard::Persona::make(smithyard::PersonaKind::Greedy)) {
     if (kind == Kind::Crowded) seedCrowd();
-    static const engine::ComponentRegistry registry = game::gameRegistry();
-    engine::SceneSettings settings;
-    settings.store = &store_;
-    settings.log = &log_;
-    scene_ = engine::ContentLoader(registry).loadScene(content(kind), settings);
+    session_ = smithyard::ShopSession::openOn(content(kind), store_);
+    scene_ = &session_->scene();
 }
 
 nlohmann::json BenchShop::content(Kind kind) {

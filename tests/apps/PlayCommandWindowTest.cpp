@@ -298,6 +298,35 @@ TEST_F(PlayWindowTest, TheProgramsPlayOpensTheWindowAndPlaysTheSession) {
     EXPECT_TRUE(fs::exists(o.save));
 }
 
+// A window session reports what it was started with, as a run does: a person played it, on this seed,
+// scene, save and overrides, and whether the save held a game.
+TEST_F(PlayWindowTest, TheReportSaysHowTheSessionWasStarted) {
+    RunOptions earlier;
+    earlier.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
+    earlier.save = dir / "save.sqlite";
+    earlier.minutes = 3;
+    earlier.quiet = true;
+    std::ostringstream ignored;
+    ASSERT_EQ(RunCommand::run(earlier, ignored, ignored), kExitOk); // a game to continue
+
+    PlayOptions o = options(30);
+    o.seed = 7;
+    o.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=500")};
+    o.reportDir = dir / "report";
+    o.logFile = dir / "game.log";
+    ASSERT_EQ(play(o), kExitOk) << err.str();
+    const auto inputs = nlohmann::json::parse(fileText(dir / "report" / "summary.json"))["inputs"];
+    EXPECT_EQ(inputs["persona"], "player");
+    EXPECT_EQ(inputs["seed"], 7);
+    EXPECT_EQ(inputs["scene"], o.scene.string());
+    EXPECT_EQ(inputs["save"], o.save.string());
+    EXPECT_EQ(inputs["overrides"], nlohmann::json::array({"Managers/Bank:BankManager.initialCoin=500"}));
+    EXPECT_EQ(inputs["start"], "continued");
+    EXPECT_EQ(inputs["content_hash"].get<std::string>().rfind("fnv1a64:", 0), 0u) << inputs.dump();
+    EXPECT_NE(out.str().find("Continued the save"), std::string::npos) << out.str();
+    EXPECT_TRUE(fs::exists(dir / "game.log"));
+}
+
 TEST_F(PlayWindowTest, ASaveThatCannotBeReadIsLeftAsItWas) {
     PlayOptions o = options(5);
     std::ofstream(o.save, std::ios::binary) << "not a save at all";

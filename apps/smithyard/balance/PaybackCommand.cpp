@@ -1,15 +1,9 @@
 #include "apps/smithyard/balance/PaybackCommand.h"
 
-#include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/shop/ShopOffers.h"
-#include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
-#include "engine/store/SqliteStore.h"
-#include "engine/store/StoreError.h"
-#include "game/GameTypes.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <iostream>
@@ -43,42 +37,17 @@ private:
 
 int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
                              std::vector<PaybackOffer>& offers, std::ostream& err) {
-    const auto registry = game::gameRegistry();
-    ContentOverrides overrides(registry, o.overrides);
-    nlohmann::json content;
-    try {
-        content = engine::ContentLoader::readJsonFile(o.scene);
-        overrides.apply(content);
-    } catch (const engine::ContentError& e) {
-        err << kWho << ": the shop does not load: " << e.what() << "\n";
-        return kExitContent;
-    } catch (const OverrideError& e) {
-        err << kWho << ": " << e.what() << "\n";
-        return kExitUsage;
-    }
-    std::unique_ptr<engine::SqliteStore> store;
-    try {
-        store = std::make_unique<engine::SqliteStore>(saveCopy);
-    } catch (const engine::StoreError& e) {
-        err << kWho << ": the save cannot be read: " << e.what() << " (the file was left as it is)\n";
-        return kExitSave;
-    }
-    engine::SceneSettings settings;
-    settings.store = store.get();
-    std::unique_ptr<engine::Scene> scene;
-    try {
-        scene = engine::ContentLoader(registry).loadScene(content, settings);
-    } catch (const engine::ContentError& e) {
-        err << kWho << ": "
-            << (overrides.explain(e) ? *overrides.explain(e)
-                                     : "the shop does not load: " + std::string(e.what()))
-            << "\n";
-        return overrides.explain(e) ? kExitUsage : kExitContent;
-    }
+    SessionOptions look;
+    look.scene = o.scene;
+    look.save = saveCopy;
+    look.overrides = o.overrides;
+    auto opened = ShopSession::open(look, kWho, err);
+    if (const int* code = std::get_if<int>(&opened)) return *code;
+    engine::Scene& scene = std::get<std::unique_ptr<ShopSession>>(opened)->scene();
     const float dt = static_cast<float>(1.0 / o.frameRate);
-    while (scene->time() < kLookSeconds)
-        scene->step(dt);
-    for (const ShopOffers::Offer& offer : ShopOffers::affordable(*scene))
+    while (scene.time() < kLookSeconds)
+        scene.step(dt);
+    for (const ShopOffers::Offer& offer : ShopOffers::affordable(scene))
         offers.push_back({offer.what, offer.price});
     return kExitOk;
 }
@@ -102,12 +71,12 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     if (const int code = offersIn(o, look, offers, err); code != kExitOk) return code;
 
     PaybackSetup setup;
-    setup.scene = o.scene;
-    setup.save = base;
-    setup.minutes = o.minutes;
+    setup.run.scene = o.scene;
+    setup.run.save = base;
+    setup.run.minutes = o.minutes;
+    setup.run.frameRate = o.frameRate;
+    setup.run.overrides = o.overrides;
     setup.seeds = o.seeds;
-    setup.frameRate = o.frameRate;
-    setup.overrides = o.overrides;
     setup.jobs = o.jobs;
     setup.program = o.program;
     setup.work = work.path() / "runs";
