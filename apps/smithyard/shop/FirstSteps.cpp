@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/economy/BankManager.h"
 #include "game/economy/BoxCrate.h"
+#include "game/economy/ForgerManager.h"
 #include "game/economy/Slot.h"
 #include "game/economy/UpdateManager.h"
 #include "game/shopfloor/CounterManager.h"
@@ -66,7 +67,13 @@ Guidance FirstSteps::look(const engine::Scene& scene) {
 
 std::optional<engine::Vec2> FirstSteps::nextStep(const engine::Scene& scene, int clerks) {
     const game::UpdateManager* panel = shopPanel(scene);
+    game::CounterManager& counters = *game::CounterManager::instance;
+    const bool upgradeOpen = counters.upgradeUI && counters.upgradeUI->object().activeInHierarchy();
+    for (const game::ForgerManager* forge : scene.findAll<game::ForgerManager>())
+        if (forge->UpgradeUi && forge->UpgradeUi->activeInHierarchy())
+            return std::nullopt; // not over a panel
     if (clerks == 0) {
+        if (upgradeOpen) return std::nullopt;
         if (const game::BoxCrate* crate = waitingHire(scene))
             return ScreenPlace::ofWorld(scene, crate->node().position() + engine::Vec3(0.0f, 1.4f, 0.0f));
         if (!panel) return std::nullopt;
@@ -77,13 +84,12 @@ std::optional<engine::Vec2> FirstSteps::nextStep(const engine::Scene& scene, int
         return std::nullopt;
     }
     // The first counter upgrade, once a clerk serves and it is affordable.
-    game::CounterManager& counters = *game::CounterManager::instance;
+    if (panel && panel->object().activeInHierarchy()) return std::nullopt;
     const auto& table = counters.cashCounterUpgrades;
     if (table.UpgradeLevel() != 1 || table.IsMax() || !counters.upgradeButton) return std::nullopt;
     const auto* next = table.GetNextUpgrade();
     if (!next || next->cost > game::BankManager::instance->GetCurrentCoins()) return std::nullopt;
-    if (counters.upgradeUI && counters.upgradeUI->object().activeInHierarchy())
-        return pointOn(counters.upgradeButton->object());
+    if (upgradeOpen) return pointOn(counters.upgradeButton->object());
     if (const auto* button = buttonOfIcon(counters.UpdateIcon.get())) return pointOn(*button);
     return std::nullopt;
 }

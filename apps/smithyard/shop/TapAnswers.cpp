@@ -5,7 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/ParticleEffect.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"
@@ -136,22 +136,30 @@ void TapAnswers::moveShakes() {
     });
 }
 
-// A customer pays as it takes its sword and shows its pay effect at that moment: the new effects under
-// customers this step are the payers, and the balance's rise is what they paid.
+// A customer pays as it turns to walk out (with its sword, or released with its potion): the customers
+// that turned back to where they came from this step are the payers, and the balance's rise is what they
+// paid. One that has not yet walked away from there is only arriving.
 void TapAnswers::noticePayments() {
     const double now = balance();
     const double rise = lastBalance_ ? now - *lastBalance_ : 0.0;
     lastBalance_ = now;
-    std::erase_if(paidEffects_, [](const auto& e) { return !e; });
+    std::erase_if(walkedIn_, [](const auto& c) { return !c; });
+    std::erase_if(leaving_, [](const auto& c) { return !c; });
+    const auto known = [](const auto& list, const engine::SceneObject& o) {
+        return std::find(list.begin(), list.end(), &o) != list.end();
+    };
     std::vector<engine::SceneObject*> payers;
-    for (game::NPCAIClient* customer : scene_.findAll<game::NPCAIClient>())
-        for (const engine::Node* child : customer->node().children()) {
-            engine::SceneObject& effect = child->object();
-            if (!effect.getComponent<engine::ParticleEffect>()) continue;
-            if (std::find(paidEffects_.begin(), paidEffects_.end(), &effect) != paidEffects_.end()) continue;
-            paidEffects_.emplace_back(&effect);
-            payers.push_back(&customer->object());
+    for (game::NPCAIClient* customer : scene_.findAll<game::NPCAIClient>()) {
+        if (!customer->agent) continue;
+        engine::SceneObject& body = customer->object();
+        const bool homeward = glm::distance(customer->agent->destination(), customer->SpawnPos) < 0.01f;
+        if (!homeward) {
+            if (!known(walkedIn_, body)) walkedIn_.emplace_back(&body);
+        } else if (known(walkedIn_, body) && !known(leaving_, body)) {
+            leaving_.emplace_back(&body);
+            payers.push_back(&body);
         }
+    }
     if (payers.empty() || rise < 0.5) return;
     const double each = std::round(rise / static_cast<double>(payers.size()));
     for (engine::SceneObject* payer : payers)

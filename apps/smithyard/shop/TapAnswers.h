@@ -2,8 +2,9 @@
 // TapAnswers: every tap gets an answer. A press on an offer, upgrade or forge level the balance does not
 // cover (its button greyed) shakes the button and says "Need N more"; a tap on an expansion the balance
 // does not cover says the same over it; a tap on a forge at its top level says "Max"; a customer paying
-// shows "+N" over its head. The shake moves the pressed element for a moment, so it runs after each step
-// of the game wherever the window's taps are played; what is said is kept for the window to draw.
+// (for a sword or a potion) shows "+N" over its head. The shake moves the pressed element for a moment, so it
+// runs after each step of the game wherever the window's taps are played; what is said is kept for the window
+// to draw.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -61,7 +62,8 @@ private:
     int tapListener_ = 0;
     std::vector<TapAnswer> said_;
     std::vector<Shake> shakes_;
-    std::vector<engine::Ref<engine::SceneObject>> paidEffects_; // effects already answered
+    std::vector<engine::Ref<engine::SceneObject>> walkedIn_; // customers seen walking away from their start
+    std::vector<engine::Ref<engine::SceneObject>> leaving_;  // ... and since turned back: they have paid
     std::optional<double> lastBalance_;
 };
 

@@ -45,12 +45,19 @@ struct ShopGuide::Pen {
     }
     float px(float logical) const { return logical * scale; }
 
-    // Text centred on a logical point, with a dark edge so it reads over anything.
-    void text(Vec2 centre, float pixels, ImU32 colour, const std::string& s, float alpha = 1.0f) const {
+    // Text centred on a logical point, with a dark edge so it reads over anything, on a dark pill if asked.
+    void text(Vec2 centre, float pixels, ImU32 colour, const std::string& s, float alpha = 1.0f,
+              bool pill = false) const {
         const float size = px(pixels);
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.c_str());
         const ImVec2 c = at(centre);
         const ImVec2 p(c.x - extent.x * 0.5f, c.y - extent.y * 0.5f);
+        if (pill) {
+            const float pad = size * 0.35f;
+            list.AddRectFilled(ImVec2(p.x - pad, p.y - pad * 0.4f),
+                               ImVec2(p.x + extent.x + pad, p.y + extent.y + pad * 0.4f),
+                               faded(IM_COL32(60, 24, 18, 235), alpha), size * 0.5f);
+        }
         const float edge = std::max(1.0f, size * 0.06f);
         for (const ImVec2 d : {ImVec2(-edge, 0), ImVec2(edge, 0), ImVec2(0, -edge), ImVec2(0, edge)})
             list.AddText(font, size, ImVec2(p.x + d.x, p.y + d.y), faded(kInk, alpha), s.c_str());
@@ -146,11 +153,10 @@ void ShopGuide::drawAnswers(const Pen& pen, double now) const {
         Vec2 from = a.at;
         if (paid && a.over)
             from =
-                ScreenPlace::ofWorld(a.over->scene(), a.over->node().position() + engine::Vec3(0, 2.6f, 0));
+                ScreenPlace::ofWorld(a.over->scene(), a.over->node().position() + engine::Vec3(0, 4.2f, 0));
         const Vec2 at = from - Vec2(0.0f, (paid ? 40.0f : 90.0f) + 80.0f * age);
         const float alpha = std::clamp(1.6f - 1.6f * age, 0.0f, 1.0f);
-        pen.text(at, paid ? kAnswerPixels : kAnswerPixels, paid ? kGold : IM_COL32(255, 235, 225, 255),
-                 a.text, alpha);
+        pen.text(at, kAnswerPixels, paid ? kGold : IM_COL32(255, 235, 225, 255), a.text, alpha, !paid);
     }
 }
 
