@@ -153,7 +153,7 @@ void ShopGuide::drawAnswers(const Pen& pen, double now) const {
         Vec2 from = a.at;
         if (paid && a.over)
             from =
-                ScreenPlace::ofWorld(a.over->scene(), a.over->node().position() + engine::Vec3(0, 4.2f, 0));
+                ScreenPlace::ofWorld(a.over->scene(), a.over->node().position() + engine::Vec3(0, 5.0f, 0));
         const Vec2 at = from - Vec2(0.0f, (paid ? 40.0f : 90.0f) + 80.0f * age);
         const float alpha = std::clamp(1.6f - 1.6f * age, 0.0f, 1.0f);
         pen.text(at, kAnswerPixels, paid ? kGold : IM_COL32(255, 235, 225, 255), a.text, alpha, !paid);
