@@ -63,7 +63,7 @@ const Rgb kPaidText{246, 190, 60};     // "+N"
 const engine::Vec2 kShopButton{200, 1820}, kUpgradeButton{540, 1820};
 const engine::Vec2 kFirstClerk{540, 570}, kSecondOffer{540, 720}; // rows of the Shop panel
 const engine::Vec2 kUpgradeBuy{540, 1582};
-const engine::Vec2 kInShopPanelOnly{540, 800}; // inside the Shop panel, above where the Upgrade panel shows
+const engine::Vec2 kInShopPanelOnly{115, 800}; // the Shop panel's margin, above where the Upgrade panel shows
 const engine::Vec2 kInUpgradePanel{540, 1330};
 const engine::Vec2 kFloorAbovePanels{300, 370};
 

@@ -129,7 +129,10 @@ TEST(CommandLineTest, HelpAndVersionAreTextsNamingTheCommand) {
         std::vector<const char*> args;
         const char* shows;
     } cases[] = {
-        {{"smithyard", "--version"}, "smithyard "},
+        {{"smithyard", "--version"}, "smithyard 0."},
+        {{"smithyard", "--version"}, " (commit "},
+        {{"smithyard", "--version"}, "content: "},
+        {{"smithyard", "help"}, "content: "},
         {{"smithyard", "help"}, "Usage: smithyard [OPTIONS] SUBCOMMAND"},
         {{"smithyard", "help", "run"}, "Usage: smithyard run [OPTIONS]"},
         {{"smithyard", "run", "--help"}, "--minutes FLOAT=10"},

@@ -17,6 +17,17 @@ namespace {
 constexpr const char* kWho = "smithyard payback";
 constexpr double kLookSeconds = 0.5; // long enough for the shop to set itself up from the save
 
+// The save as the game last committed it: the file, and the log or journal beside it that a running or
+// killed game leaves (the file alone may lack its last purchases). Each copy is checked as a save is.
+void copySave(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const fs::path source = from.string() + suffix;
+        if (*suffix != '\0' && !fs::exists(source)) continue;
+        fs::copy_file(source, to.string() + suffix, ec);
+        if (ec) return;
+    }
+}
+
 // A folder of its own under the temporary directory, removed when done.
 class WorkFolder {
 public:
@@ -60,8 +71,8 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     WorkFolder work;
     std::error_code ec;
     const fs::path base = work.path() / "save.sqlite", look = work.path() / "look.sqlite";
-    fs::copy_file(o.save, base, ec);
-    if (!ec) fs::copy_file(o.save, look, ec);
+    copySave(o.save, base, ec);
+    if (!ec) copySave(o.save, look, ec);
     if (work.path().empty() || ec) {
         err << kWho << ": the save cannot be copied to a work folder" << (ec ? ": " + ec.message() : "")
             << "\n";

@@ -1,5 +1,6 @@
 #include "apps/smithyard/cli/CommandLine.h"
 
+#include "apps/smithyard/cli/BuildInfo.h"
 #include "apps/smithyard/cli/PlayCommandLine.h"
 #include "apps/smithyard/cli/SessionCommandLine.h"
 #include "apps/smithyard/session/ContentLocator.h"
@@ -66,7 +67,7 @@ PersonaKind personaNamed(const std::string& name) {
 
 // What `run` reads, kept as text until the whole line has parsed.
 struct RunText {
-    SessionCommandLine::Text session{RunOptions::kDefaultClock};
+    SessionCommandLine::Text session{RunOptions::kDefaultClock, {}, {}, {}};
     std::string speed = "max", persona = "greedy", buy, replay;
 };
 
@@ -189,11 +190,8 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
 } // namespace
 
 std::string CommandLine::version() {
-#ifdef SMITHYARD_VERSION
-    return std::string("smithyard ") + SMITHYARD_VERSION + "\n";
-#else
-    return "smithyard\n";
-#endif
+    return "smithyard " + BuildInfo::version() + "\n" +
+           ContentLocator::describe(ContentLocator::ofThisProgram());
 }
 
 ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
@@ -201,7 +199,8 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     app.option_defaults()->always_capture_default();
     app.require_subcommand(1, 1);
     app.set_version_flag("--version", version());
-    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.");
+    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.\n" +
+               ContentLocator::describe(ContentLocator::ofThisProgram()));
 
     RunOptions runOptions;
     RunText runText;

@@ -1,6 +1,7 @@
 #include "apps/smithyard/session/ShopSession.h"
 
 #include "apps/smithyard/session/ContentHash.h"
+#include "apps/smithyard/session/ContentLocator.h"
 #include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/SpendKillSwitch.h"
@@ -108,6 +109,10 @@ int ShopSession::openOutputs(std::ostream& err) {
 
 // The shop and its overrides are read before the save is opened: a mistake leaves no save behind.
 int ShopSession::openContent(nlohmann::json& content, ContentOverrides& overrides, std::ostream& err) {
+    if (options_.scene.empty()) { // no --scene, and no shop installed beside the program (ContentLocator)
+        err << ContentLocator::notFoundMessage(command_, ContentLocator::ofThisProgram());
+        return kExitContent;
+    }
     try {
         content = engine::ContentLoader::readJsonFile(options_.scene);
         contentHash_ = ContentHash::of(content);
@@ -182,6 +187,10 @@ void ShopSession::afterFrame() {
     if (store_) store_->played(checkpointClock());
     if (observer_) observer_->afterFrame();
     if (purchases_) purchases_->afterFrame();
+}
+
+void ShopSession::saveAtOnce() {
+    if (store_) store_->close();
 }
 
 RunInputs ShopSession::inputsOf(const SessionEnd& end) const {

@@ -83,6 +83,9 @@ public:
     void checkpointOnWallClock() { checkpointOnWallClock_ = true; }
     // After every frame: the store's checkpoint clock and the watchers.
     void afterFrame();
+    // The last save at once, for an end that cannot wait for finish() (the display gone from under the
+    // window); throws engine::StoreError when the file cannot be written.
+    void saveAtOnce();
 
     Clock::time_point wallStart() const { return wallStart_; }
     double wallSeconds() const;

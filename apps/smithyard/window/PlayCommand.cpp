@@ -8,8 +8,10 @@
 #include "apps/smithyard/shop/ShopManners.h"
 #include "apps/smithyard/window/ShopFront.h"
 #include "apps/smithyard/window/ShopGuide.h"
+#include "engine/store/StoreError.h"
 #include "front/FrontError.h"
 #include "front/render/GameRenderer.h"
+#include "front/window/DisplayLoss.h"
 #include "front/window/FixedStepClock.h"
 #include "front/window/GameWindow.h"
 #include "front/window/InputRecorder.h"
@@ -17,7 +19,9 @@
 #include "front/window/PlayLoop.h"
 #include "front/window/Screenshot.h"
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace smithyard {
 
@@ -108,6 +112,18 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     if (const int* code = std::get_if<int>(&opened)) return *code;
     ShopSession& session = *std::get<std::unique_ptr<ShopSession>>(opened);
     session.watchPurchases(); // a person says nothing of what they bought
+    // The display going away ends the process from inside the display library: the game is saved first.
+    front::DisplayLoss::whenLost([&session, &err] {
+        std::string saved = "progress saved";
+        try {
+            session.saveAtOnce();
+        } catch (const engine::StoreError& e) {
+            saved = std::string(e.what()) + " (the file holds the last complete save)";
+        }
+        err << kCommand << ": the display went away (the X connection was lost); " << saved << "\n";
+        err.flush();
+        std::_Exit(kExitWindow);
+    });
 
     std::optional<front::InputRecorder> recorder;
     if (options.record) {
