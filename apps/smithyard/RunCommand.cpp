@@ -141,6 +141,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     settings.store = &SpendKillSwitch::wrapIfAsked(store, killSwitch);
     settings.log = &log;
     settings.startEpochSeconds = options.clockStart; // simulated: the same seed writes the same log
+    settings.navMeshCacheFolder = defaultCacheFolder();
     try {
         scene = engine::ContentLoader(registry).loadScene(content, settings);
     } catch (const engine::ContentError& e) {

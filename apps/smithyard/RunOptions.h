@@ -35,6 +35,8 @@ struct RunOptions {
 
 // The default save: $XDG_DATA_HOME/smithyard/save.sqlite, else ~/.local/share/smithyard/save.sqlite.
 std::filesystem::path defaultSavePath();
+// Where navmeshes are kept between runs: $XDG_CACHE_HOME/smithyard, else ~/.cache/smithyard.
+std::filesystem::path defaultCacheFolder();
 // content/shop.json next to the working directory, else beside the source tree the program was built from.
 std::filesystem::path defaultScenePath();
 std::string personaName(PersonaKind kind);

@@ -50,6 +50,7 @@ std::variant<LoadedShop, int> ShopLoader::load(const std::filesystem::path& scen
     settings.store = shop.store.get();
     settings.log = &log;
     settings.startEpochSeconds = localEpochNow();
+    settings.navMeshCacheFolder = defaultCacheFolder();
     try {
         shop.scene = engine::ContentLoader(registry).loadScene(content, settings);
     } catch (const engine::ContentError& e) {

@@ -7,6 +7,7 @@
 #include "apps/smithyard/RunPool.h"
 #include "apps/smithyard/SweepReport.h"
 #include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "game/GameTypes.h"
 
 #include <fmt/format.h>
@@ -49,6 +50,17 @@ nlohmann::ordered_json planOf(const SweepOptions& o) {
             {"variants", variants}};
 }
 
+// The shop loaded once before the runs start leaves its navmesh in the cache for all of them, rather than
+// each building its own at once. A shop that does not load is left for the runs to report.
+void keepTheNavMesh(const engine::ComponentRegistry& registry, const nlohmann::json& content) {
+    engine::SceneSettings settings;
+    settings.navMeshCacheFolder = defaultCacheFolder();
+    try {
+        engine::ContentLoader(registry).loadScene(content, settings);
+    } catch (const engine::ContentError&) {
+    }
+}
+
 // Every override of every variant fits the shop, before a single run starts.
 int checkOverrides(const SweepOptions& o, std::ostream& err) {
     nlohmann::json content;
@@ -70,6 +82,7 @@ int checkOverrides(const SweepOptions& o, std::ostream& err) {
             return kExitUsage;
         }
     }
+    keepTheNavMesh(registry, content);
     return kExitOk;
 }
 

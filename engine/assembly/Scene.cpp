@@ -24,7 +24,7 @@ Scene::Scene(SceneSettings settings) : World(settings.fixedStep), settings_(sett
     physics_ = std::make_unique<Physics>(*this);
     ui_ = std::make_unique<Ui>(*this);
     input_ = std::make_unique<Input>(*this, *ui_, *physics_);
-    navigation_ = std::make_unique<NavWorld>(*this);
+    navigation_ = std::make_unique<NavWorld>(*this, settings_.navMeshCacheFolder);
     placeServices();
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class dtNavMeshQuery;
@@ -46,6 +47,17 @@ public:
     static std::unique_ptr<NavMesh> build(const std::vector<NavFloor>& floors,
                                           const std::vector<NavObstacle>& obstacles,
                                           const NavBuildSettings& settings = {});
+    // The build's result as Detour packs it, for keeping: `fromData` makes the very same mesh of it.
+    static std::vector<unsigned char> pack(const std::vector<NavFloor>& floors,
+                                           const std::vector<NavObstacle>& obstacles,
+                                           const NavBuildSettings& settings = {});
+    // Every input the build depends on, as bytes: equal recipes pack equal data. Throws as `build` does.
+    static std::vector<unsigned char> recipe(const std::vector<NavFloor>& floors,
+                                             const std::vector<NavObstacle>& obstacles,
+                                             const NavBuildSettings& settings = {});
+    // Nothing when Detour refuses the data (it checks the data's own magic number and version).
+    static std::unique_ptr<NavMesh> fromData(std::span<const unsigned char> data,
+                                             const NavBuildSettings& settings);
 
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
