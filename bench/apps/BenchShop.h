@@ -3,7 +3,7 @@
 // frame at 60 Hz as `smithyard run` plays it. Besides the default shop there is a crowded one, made from
 // the default shop: the floor lengthened so that long queues fit, 48 customers per counter, all four
 // counters open and three clerks.
-#include "apps/smithyard/Persona.h"
+#include "apps/smithyard/players/Persona.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/util/Log.h"

@@ -2,7 +2,7 @@
 // (`smithyard run --minutes 480 --quiet --report DIR` on a fresh save): loading, the greedy player, the
 // watching, the save and the report all count. Beside BM_GreedyEightHours, which plays the same shop with
 // no runner around it, it shows what the runner adds.
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/cli/RunCommand.h"
 #include "bench/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // A sweep of 100 one-hour greedy runs, each a process of the program: on one core and on every core.
-#include "apps/smithyard/RunPool.h"
-#include "apps/smithyard/SweepCommand.h"
+#include "apps/smithyard/balance/RunPool.h"
+#include "apps/smithyard/balance/SweepCommand.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // way `smithyard play` shows a frame. The shop is first played for an hour headless by the greedy player
 // on a save of its own in memory, as `smithyard run --minutes 60` plays a fresh one. Needs a display: the
 // one there is, else SDL's offscreen driver (Mesa's software OpenGL); without either it skips, saying so.
-#include "apps/smithyard/Persona.h"
+#include "apps/smithyard/players/Persona.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"

@@ -1,7 +1,7 @@
 // Overrides from the command line: each one is checked through the field tables before the shop loads, a
 // mistake names what is wrong and the nearest names, and what only the loader can judge is told as the
 // override's mistake too.
-#include "apps/smithyard/ContentOverrides.h"
+#include "apps/smithyard/session/ContentOverrides.h"
 
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"

@@ -1,9 +1,10 @@
 // What-if payback: from a copy of a save, every affordable purchase is played with and without over the same
 // seeds; the save itself is never touched.
-#include "apps/smithyard/PaybackCommand.h"
+#include "apps/smithyard/balance/PaybackCommand.h"
 #include "tests/support/FileText.h"
 
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // `smithyard play` where no window can be had, its arguments are wrong or the window program beside it is
 // missing: one clear message, its exit code, and the save exactly as it was.
 #include "apps/smithyard/window/PlayCommand.h"
-#include "apps/smithyard/CommandLine.h"
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/cli/CommandLine.h"
+#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ProgramRun.h"
 

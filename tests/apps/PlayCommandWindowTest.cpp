@@ -3,7 +3,8 @@
 // own event queue, a tap opening a crate, a recorded session replayed headless to the same end, a bad save
 // refused untouched, and the program's own `play` reaching the window program. The sessions are scripted: one
 // game step per frame, so they are repeatable.
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/window/PlayCommand.h"
 #include "engine/assembly/Scene.h"
 #include "engine/physics/BoxCollider.h"

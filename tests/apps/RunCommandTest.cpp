@@ -1,8 +1,9 @@
 // The runner's contracts: exit codes and messages, the report files, replay, continuing across runs, and
 // stopping on a signal without losing anything.
-#include "apps/smithyard/RunCommand.h"
-#include "apps/smithyard/CommandLine.h"
-#include "apps/smithyard/Program.h"
+#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/cli/CommandLine.h"
+#include "apps/smithyard/cli/Program.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/util/DateTime.h"
 #include "tests/support/ChildProcess.h"

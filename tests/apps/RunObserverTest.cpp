@@ -1,6 +1,6 @@
 // The observer keeps a timeline row per simulated second only when asked: a long run without a report
 // must not grow for nothing.
-#include "apps/smithyard/RunObserver.h"
+#include "apps/smithyard/report/RunObserver.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "game/GameTypes.h"

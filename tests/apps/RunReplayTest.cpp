@@ -2,7 +2,8 @@
 // beside this test: any change in what the game does shows here. When a change of the game's results is
 // meant, write the files anew from `smithyard run --minutes 20 --seed 1 --save FRESH --report DIR` (the
 // summary without its wall_seconds and speed_ratio) and say why in the commit.
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>

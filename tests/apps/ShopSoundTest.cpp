@@ -1,7 +1,7 @@
 // The shop's sound through a real device driver that writes its samples to a file: a scripted session in
 // which the first customer pays is heard right at that moment, and not at all when muted; the mute outlives
 // the session in the store.
-#include "apps/smithyard/Persona.h"
+#include "apps/smithyard/players/Persona.h"
 #include "apps/smithyard/window/ShopFront.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"

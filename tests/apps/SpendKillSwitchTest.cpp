@@ -1,8 +1,9 @@
 // A crash at the moment a purchase is paid: the runner is killed (SIGKILL) right after the save that takes
 // the coins, and the next run must find what they bought. Each kind of purchase of the greedy seed-1 run:
 // a hire, a counter upgrade, a forge level and an unlocked area.
-#include "apps/smithyard/SpendKillSwitch.h"
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/session/SpendKillSwitch.h"
+#include "apps/smithyard/cli/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>

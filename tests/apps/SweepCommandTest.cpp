@@ -1,11 +1,11 @@
 // The sweep: runs of the real program, one process each; shards merged give the files of one sweep byte for
 // byte; a mistaken override stops it before any run; percentiles keep the runs that never got there.
-#include "apps/smithyard/SweepCommand.h"
+#include "apps/smithyard/balance/SweepCommand.h"
 #include "tests/support/FileText.h"
 
-#include "apps/smithyard/ComparisonTable.h"
-#include "apps/smithyard/Percentiles.h"
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/balance/ComparisonTable.h"
+#include "apps/smithyard/balance/Percentiles.h"
+#include "apps/smithyard/session/ExitCodes.h"
 
 #include <gtest/gtest.h>
 

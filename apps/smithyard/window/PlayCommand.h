@@ -4,7 +4,7 @@
 // scripted session's frames are shown, saves and prints the same summary as a run. Exit codes as run's:
 // 0 done, 2 bad arguments or input file, 3 content, 4 save, 5 a screenshot, recording or report that
 // cannot be written, 7 no window (no display, no OpenGL 3.3, no font), 129/130/143 stopped by a signal.
-#include "apps/smithyard/PlayOptions.h"
+#include "apps/smithyard/session/PlayOptions.h"
 
 #include <functional>
 #include <iosfwd>

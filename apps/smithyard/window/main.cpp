@@ -1,7 +1,7 @@
 // smithyard-window: the window of `smithyard play`, a program of its own so that the headless commands
 // never load the window's libraries. `smithyard play` hands its command line over to it; started by its
 // own name it runs every command, as `smithyard` does.
-#include "apps/smithyard/Program.h"
+#include "apps/smithyard/cli/Program.h"
 #include "apps/smithyard/window/PlayCommand.h"
 
 #include <iostream>

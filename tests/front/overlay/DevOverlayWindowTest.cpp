@@ -1,6 +1,6 @@
 // The developer overlay in `smithyard play` (under the virtual display the window tests start): F1 opens
 // and closes it, and a click on it is the overlay's alone: the shop under it never hears of it.
-#include "apps/smithyard/RunCommand.h"
+#include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/window/PlayCommand.h"
 #include "engine/assembly/Scene.h"
 #include "engine/input/Input.h"

@@ -1,0 +1,52 @@
+#pragma once
+// PaybackEstimate: what each purchase is worth from a given save: for every offer, and once for buying
+// nothing, it plays on from a copy of the save over the same seeds (runs of this program, the tapper opening
+// crates and buying nothing else), and compares the coins earned. The gain per minute is the mean of the
+// per-seed differences; the payback time is the price over that gain, or never when it gains nothing.
+#include "apps/smithyard/session/Override.h"
+#include "apps/smithyard/balance/Percentiles.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace smithyard {
+
+struct PaybackSetup {
+    std::filesystem::path scene;
+    std::filesystem::path save; // only ever copied
+    double minutes = 15;
+    uint64_t firstSeed = 1;
+    int seeds = 10;
+    double frameRate = 60;
+    Overrides overrides;
+    int jobs = 0;               // 0: one per core
+    std::string program;        // empty: this program
+    std::filesystem::path work; // where the runs go
+};
+
+struct PaybackOffer {
+    std::string what; // "clerk 2"
+    double price = 0;
+};
+
+struct PaybackLine {
+    PaybackOffer offer;
+    double gainPerMinute = 0; // mean over the seeds
+    Spread gain;              // over the seeds
+    std::optional<double> paybackMinutes;
+    bool bought = true; // false when the purchase did not go through in the runs
+};
+
+class PaybackEstimate {
+public:
+    // Sorted by payback, fastest first; those that never pay back last. Throws std::runtime_error naming a
+    // run that failed.
+    static std::vector<PaybackLine> estimate(const PaybackSetup& setup,
+                                             const std::vector<PaybackOffer>& offers);
+    static std::string table(const std::vector<PaybackLine>& lines, double minutes, int seeds);
+};
+
+} // namespace smithyard

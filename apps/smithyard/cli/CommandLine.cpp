@@ -1,0 +1,363 @@
+#include "apps/smithyard/cli/CommandLine.h"
+
+#include "apps/smithyard/cli/PlayCommandLine.h"
+#include "engine/util/DateTime.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <tuple>
+
+namespace smithyard {
+
+namespace {
+
+// A whole text that is a finite number, or nothing: "nan", "inf", "1e999" and "3 minutes" are not.
+std::optional<double> finiteNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Each check returns what is wrong, or an empty text when the value is accepted.
+std::string checkMinutes(const std::string& text) {
+    const auto v = finiteNumber(text);
+    if (v && *v > 0 && *v <= 1e6) return {};
+    return "must be a number of minutes above 0 and at most one million";
+}
+
+std::string checkFrameRate(const std::string& text) {
+    const auto v = finiteNumber(text);
+    if (v && *v >= 1 && *v <= 1000) return {};
+    return "must be a number of frames per second from 1 to 1000";
+}
+
+std::string checkSpeed(const std::string& text) {
+    if (text == "max") return {};
+    const auto v = finiteNumber(text);
+    if (v && *v >= 0.01 && *v <= 1e6) return {};
+    return "must be max, or a multiple of real time from 0.01 to one million";
+}
+
+// Digits only: a sign or a fraction would be read as some other seed without a word.
+std::string checkSeed(const std::string& text) {
+    uint64_t value = 0;
+    const auto* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && error == std::errc() && stop == end) return {};
+    return "must be a whole number from 0 to 2^64 - 1";
+}
+
+std::string checkSaveFile(const std::string& text) {
+    const std::filesystem::path path(text);
+    const auto name = path.filename();
+    if (!text.empty() && !name.empty() && name != "." && name != "..") return {};
+    return "must name a file";
+}
+
+double parseSpeed(const std::string& text) {
+    return text == "max" ? 0.0 : std::stod(text);
+}
+
+double parseClock(const std::string& text) {
+    const auto start = engine::DateTime::fromIsoText(text);
+    if (!start)
+        throw CLI::ValidationError("--clock",
+                                   "must be a date and time like " + std::string(RunOptions::kDefaultClock));
+    return start->toEpochSeconds();
+}
+
+PersonaKind personaNamed(const std::string& name) {
+    return name == "none"      ? PersonaKind::None
+           : name == "tapper"  ? PersonaKind::Tapper
+           : name == "payback" ? PersonaKind::Payback
+                               : PersonaKind::Greedy;
+}
+
+Overrides parseOverrides(const std::vector<std::string>& texts) {
+    Overrides out;
+    for (const std::string& text : texts) {
+        try {
+            out.push_back(Override::parse(text));
+        } catch (const OverrideError& e) {
+            throw CLI::ValidationError(e.what());
+        }
+    }
+    return out;
+}
+
+// What `run` reads, kept as text until the whole line has parsed.
+struct RunText {
+    std::string speed = "max", persona = "greedy", report, log, buy, clock = RunOptions::kDefaultClock,
+                replay;
+    std::vector<std::string> sets;
+};
+
+void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
+    run.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
+    run.add_option("--save", o.save, "the save file (SQLite)")->check(checkSaveFile, "")->type_name("FILE");
+    run.add_option("--minutes", o.minutes, "simulated minutes to play, above 0, at most one million")
+        ->check(checkMinutes, "");
+    run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
+        ->check(checkSpeed, "")
+        ->type_name("max|N");
+    run.add_option("--persona", t.persona, "none, tapper, greedy or payback")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+        ->type_name("NAME");
+    run.add_option("--seed", o.seed, "random seed, 0 to 2^64 - 1")->check(checkSeed, "")->type_name("N");
+    run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
+        ->check(checkFrameRate, "")
+        ->type_name("HZ");
+    run.add_option("--set", t.sets, "OBJECT_PATH:Component.field=VALUE (JSON value), repeatable")
+        ->type_name("OVERRIDE")
+        ->always_capture_default(false)
+        ->default_str("");
+    run.add_option("--report", t.report, "write summary.json, events.jsonl, timeline.csv and chart.svg here")
+        ->type_name("DIR");
+    run.add_option("--log", t.log, "write the game's diagnostic lines to this file")->type_name("FILE");
+    run.add_flag("--quiet", o.quiet, "show only the summary");
+    run.add_option("--buy", t.buy,
+                   "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
+        ->type_name("OFFER");
+    run.add_flag("--fail-on-stall", o.failOnStall,
+                 "exit 8 when the shop stalls (nothing earned for 5 minutes, "
+                 "nothing affordable)");
+    run.add_option("--clock", t.clock, "the shop's clock at the start; it runs with the simulated time")
+        ->type_name("YYYY-MM-DDTHH:MM:SS");
+    run.add_option("--replay", t.replay, "play the input recorded by `smithyard play --record` instead")
+        ->type_name("FILE")
+        ->excludes("--persona")
+        ->excludes("--buy")
+        ->excludes("--minutes")
+        ->excludes("--frame-rate");
+}
+
+void finishRunOptions(RunOptions& o, const RunText& t) {
+    o.speed = parseSpeed(t.speed);
+    o.clockStart = parseClock(t.clock);
+    o.persona = personaNamed(t.persona);
+    o.overrides = parseOverrides(t.sets);
+    if (!t.report.empty()) o.reportDir = t.report;
+    if (!t.log.empty()) o.logFile = t.log;
+    if (!t.buy.empty()) o.buy = t.buy;
+    if (!t.replay.empty()) o.replay = t.replay;
+}
+
+// "1..100" or "7"
+std::pair<uint64_t, uint64_t> parseSeeds(const std::string& text) {
+    unsigned long long first = 0, last = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%llu..%llu%c", &first, &last, &rest) == 2 && first <= last)
+        return {first, last};
+    if (std::sscanf(text.c_str(), "%llu%c", &first, &rest) == 1) return {first, first};
+    throw CLI::ValidationError("--seeds", "must be FIRST..LAST (e.g. 1..20) or one seed");
+}
+
+std::pair<int, int> parseShard(const std::string& text) {
+    int k = 0, n = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d/%d%c", &k, &n, &rest) != 2 || n < 1 || k < 1 || k > n)
+        throw CLI::ValidationError("--shard", "must be K/N with 1 <= K <= N (e.g. 2/4)");
+    return {k, n};
+}
+
+bool fileNameSafe(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+    return true;
+}
+
+struct SweepText {
+    std::string persona = "greedy", seeds = "1..20", shard = "1/1", out;
+    std::vector<std::string> sets, variants;
+};
+
+void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
+    sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
+    sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
+    sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(CLI::PositiveNumber);
+    sweep.add_option("--persona", t.persona, "none, tapper, greedy or payback")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+        ->type_name("NAME");
+    sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->type_name("HZ");
+    sweep.add_option("--jobs", o.jobs, "runs at once (0: one per core)")->check(CLI::NonNegativeNumber);
+    sweep.add_option("--variant", t.variants, "starts a variant; the --set options after it are its own")
+        ->type_name("NAME")
+        ->always_capture_default(false)
+        ->default_str("");
+    sweep
+        .add_option("--set", t.sets,
+                    "OBJECT_PATH:Component.field=VALUE, for every variant before any --variant")
+        ->type_name("OVERRIDE")
+        ->always_capture_default(false)
+        ->default_str("");
+    sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
+    sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
+    sweep.add_flag("--quiet", o.quiet, "no progress bar");
+}
+
+// --set before the first --variant is for every variant; after one, for that variant.
+void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText& t) {
+    if (t.out.empty()) throw CLI::RequiredError("--out");
+    o.out = t.out;
+    o.persona = personaNamed(t.persona);
+    std::tie(o.firstSeed, o.lastSeed) = parseSeeds(t.seeds);
+    std::tie(o.shard, o.shards) = parseShard(t.shard);
+    size_t variant = 0, set = 0;
+    for (const CLI::Option* opt : sweep.parse_order()) {
+        if (opt->get_name() == "--variant") {
+            const std::string& name = t.variants.at(variant++);
+            if (!fileNameSafe(name))
+                throw CLI::ValidationError("--variant", "\"" + name + "\" must be letters, digits, - _ or .");
+            for (const Variant& v : o.variants)
+                if (v.name == name)
+                    throw CLI::ValidationError("--variant", "\"" + name + "\" is given twice");
+            o.variants.push_back({name, {}});
+        } else if (opt->get_name() == "--set") {
+            Overrides one = parseOverrides({t.sets.at(set++)});
+            (o.variants.empty() ? o.overrides : o.variants.back().overrides).push_back(one.front());
+        }
+    }
+}
+
+} // namespace
+
+std::string CommandLine::version() {
+#ifdef SMITHYARD_VERSION
+    return std::string("smithyard ") + SMITHYARD_VERSION + "\n";
+#else
+    return "smithyard\n";
+#endif
+}
+
+ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
+    CLI::App app{"Smithyard, the sword-shop idle game", "smithyard"};
+    app.option_defaults()->always_capture_default();
+    app.require_subcommand(1, 1);
+    app.set_version_flag("--version", version());
+    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.");
+
+    RunOptions runOptions;
+    runOptions.scene = defaultScenePath();
+    runOptions.save = defaultSavePath();
+    RunText runText;
+    CLI::App* run = app.add_subcommand("run", "play the shop headless with a scripted player");
+    addRunOptions(*run, runOptions, runText);
+
+    SweepOptions sweepOptions;
+    sweepOptions.scene = defaultScenePath();
+    SweepText sweepText;
+    CLI::App* sweep =
+        app.add_subcommand("sweep", "play many seeds and variants, one run per core, and compare them");
+    addSweepOptions(*sweep, sweepOptions, sweepText);
+    SweepMergeOptions mergeOptions;
+    std::string mergeOut;
+    CLI::App* merge = sweep->add_subcommand("merge", "combine the folders of a sharded sweep into one");
+    merge->add_option("--out", mergeOut, "the merged sweep's folder")->type_name("DIR")->required();
+    merge->add_option("shards", mergeOptions.shardDirs, "the shards' folders")->type_name("DIR")->required();
+    merge->add_flag("--quiet", mergeOptions.quiet, "print nothing but errors");
+
+    PaybackOptions paybackOptions;
+    paybackOptions.scene = defaultScenePath();
+    std::vector<std::string> paybackSets;
+    CLI::App* payback = app.add_subcommand(
+        "payback", "from a copy of a save: what each affordable purchase earns, sorted by payback");
+    payback->add_option("--save", paybackOptions.save, "the save to start from (only copies are played)")
+        ->type_name("FILE")
+        ->required();
+    payback->add_option("--scene", paybackOptions.scene, "the shop to play (JSON)")->type_name("FILE");
+    payback->add_option("--minutes", paybackOptions.minutes, "simulated minutes to play on")
+        ->check(CLI::PositiveNumber);
+    payback->add_option("--seeds", paybackOptions.seeds, "seeds 1..N, the same for every purchase")
+        ->check(CLI::Range(1, 1000));
+    payback->add_option("--frame-rate", paybackOptions.frameRate, "simulated frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->type_name("HZ");
+    payback->add_option("--set", paybackSets, "OBJECT_PATH:Component.field=VALUE, repeatable")
+        ->type_name("OVERRIDE")
+        ->always_capture_default(false)
+        ->default_str("");
+    payback->add_option("--jobs", paybackOptions.jobs, "runs at once (0: one per core)")
+        ->check(CLI::NonNegativeNumber);
+
+    PlayOptions playOptions;
+    PlayCommandLine::Text playText;
+    CLI::App* play = app.add_subcommand("play", "play the shop in a window");
+    PlayCommandLine::addOptions(*play, playOptions, playText);
+
+    std::string helpTopic;
+    CLI::App* help = app.add_subcommand("help", "show the commands, or one command's options");
+    help->add_option("command", helpTopic, "a command");
+
+    // CLI11's own help() shows the parsed subcommand's; these name what they describe.
+    const auto mainHelp = [&] {
+        return app.get_formatter()->make_help(&app, "smithyard", CLI::AppFormatMode::Normal);
+    };
+    const auto helpOf = [&](const std::string& name) -> std::string {
+        for (CLI::App* sub : app.get_subcommands({}))
+            if (sub->get_name() == name)
+                return sub->get_formatter()->make_help(sub, "smithyard " + name, CLI::AppFormatMode::Normal);
+        return mainHelp();
+    };
+    const auto parsedCommand = [&]() -> CLI::App* {
+        for (CLI::App* sub : app.get_subcommands({}))
+            if (sub->parsed()) return sub;
+        return nullptr;
+    };
+    try {
+        app.parse(argc, argv);
+        if (help->parsed()) {
+            if (!helpTopic.empty() && helpOf(helpTopic) == mainHelp())
+                throw CLI::ValidationError("help", "no command \"" + helpTopic + "\"");
+            return helpOf(helpTopic);
+        }
+        if (payback->parsed()) {
+            paybackOptions.overrides = parseOverrides(paybackSets);
+            return paybackOptions;
+        }
+        if (merge->parsed()) {
+            mergeOptions.out = mergeOut;
+            return mergeOptions;
+        }
+        if (sweep->parsed()) {
+            finishSweepOptions(*sweep, sweepOptions, sweepText);
+            return sweepOptions;
+        }
+        if (play->parsed()) {
+            PlayCommandLine::finish(playOptions, playText);
+            return playOptions;
+        }
+        finishRunOptions(runOptions, runText);
+    } catch (const CLI::CallForHelp&) {
+        if (merge->parsed())
+            return merge->get_formatter()->make_help(merge, "smithyard sweep merge",
+                                                     CLI::AppFormatMode::Normal);
+        CLI::App* sub = parsedCommand();
+        return sub ? helpOf(sub->get_name()) : mainHelp();
+    } catch (const CLI::CallForVersion&) {
+        return version();
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out;
+        CLI::App* sub = parsedCommand();
+        out << e.what() << "\n\n" << (sub && sub != help ? helpOf(sub->get_name()) : mainHelp());
+        return UsageError{out.str()};
+    }
+    return runOptions;
+}
+
+} // namespace smithyard
