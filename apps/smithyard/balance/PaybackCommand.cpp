@@ -2,6 +2,7 @@
 
 #include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/RunOptions.h"
 #include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"

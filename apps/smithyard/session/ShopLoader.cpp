@@ -1,6 +1,7 @@
 #include "apps/smithyard/session/ShopLoader.h"
 
 #include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/RunOptions.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/store/StoreError.h"
 #include "game/GameTypes.h"
