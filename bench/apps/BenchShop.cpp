@@ -45,6 +45,7 @@ BenchShop::BenchShop(Kind kind) : persona_(smithyard::Persona::make(smithyard::P
     engine::SceneSettings settings;
     settings.store = &store_;
     settings.log = &log_;
+    settings.shown = false; // as `smithyard run` plays it
     scene_ = engine::ContentLoader(registry).loadScene(content(kind), settings);
 }
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 Scene::Scene(SceneSettings settings) : World(settings.fixedStep), settings_(settings) {
+    setShown(settings_.shown);
     if (!settings_.store) ownStore_ = std::make_unique<MemoryStore>();
     if (!settings_.log) ownLog_ = std::make_unique<Log>();
     store_ = settings_.store ? settings_.store : ownStore_.get();

@@ -67,6 +67,7 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
     engine::SceneSettings settings;
     settings.store = store.get();
     settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = false;
     std::unique_ptr<engine::Scene> scene;
     try {
         scene = engine::ContentLoader(registry).loadScene(content, settings);

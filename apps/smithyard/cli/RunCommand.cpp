@@ -143,6 +143,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     settings.log = &log;
     settings.startEpochSeconds = options.clockStart; // simulated: the same seed writes the same log
     settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = false; // nothing draws a headless run, and its report holds the game's own figures
     try {
         scene = engine::ContentLoader(registry).loadScene(content, settings);
     } catch (const engine::ContentError& e) {
