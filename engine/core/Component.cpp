@@ -20,6 +20,10 @@ bool Component::wantsTriggerEvents() const {
     return type.hearsTriggers && !(type.triggersOnlyShow && world_ && !world_->shown());
 }
 
+bool Component::inShownWorld() const {
+    return !world_ || world_->shown();
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
