@@ -351,6 +351,12 @@ bool NavMesh::findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {
     return true;
 }
 
+bool NavMesh::findPath(Vec3 start, Vec3 end, PooledVector<Vec3>& corners) const {
+    const bool found = findPath(start, end, foundCorners_);
+    corners.assign(foundCorners_.begin(), foundCorners_.end());
+    return found;
+}
+
 bool NavMesh::queryPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {
     corners.clear();
     dtPolyRef startPolygon = 0;

@@ -3,6 +3,7 @@
 // y = 0 with obstacle boxes carved out, and the two questions agents ask of it: "where is the nearest
 // walkable point?" and "which corners lead from here to there?".
 #include "engine/core/Math.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/nav/NavNearestCache.h"
 #include "engine/nav/NavPathCache.h"
 
@@ -72,6 +73,7 @@ public:
     // Queries reuse internal buffers, so they are not safe to run from several threads at once. Paths found
     // lately are remembered and handed out again for the very same start and end.
     bool findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const;
+    bool findPath(Vec3 start, Vec3 end, PooledVector<Vec3>& corners) const;
 
     const NavBuildSettings& settings() const { return settings_; }
     int polygonCount() const;
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     mutable std::vector<dtPolyRef> polygonPath_;
     mutable std::vector<float> straightPath_;
+    mutable std::vector<Vec3> foundCorners_;
     mutable NavPathCache pathCache_;
     mutable NavNearestCache goals_;
 };
