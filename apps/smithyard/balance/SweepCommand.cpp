@@ -105,6 +105,7 @@ RunPool::Job jobFor(const SweepOptions& o, const Variant& v, uint64_t seed, cons
                 "--report",
                 dir.string(),
                 "--quiet"};
+    if (!o.fullReports) job.args.push_back("--brief-report");
     for (const Override& s : o.overrides)
         job.args.insert(job.args.end(), {"--set", s.text});
     for (const Override& s : v.overrides)

@@ -126,6 +126,8 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
         ->default_str("");
     run.add_option("--report", t.report, "write summary.json, events.jsonl, timeline.csv and chart.svg here")
         ->type_name("DIR");
+    run.add_flag("--brief-report", o.briefReport,
+                 "with --report: a timeline row a simulated minute and no chart, what a sweep reads");
     run.add_option("--log", t.log, "write the game's diagnostic lines to this file")->type_name("FILE");
     run.add_flag("--quiet", o.quiet, "show only the summary");
     run.add_option("--buy", t.buy,
@@ -209,6 +211,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
     sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
     sweep.add_flag("--quiet", o.quiet, "no progress bar");
+    sweep.add_flag("--full-reports", o.fullReports,
+                   "each run's report in full: a timeline row a simulated second and a chart");
 }
 
 // --set before the first --variant is for every variant; after one, for that variant.

@@ -96,7 +96,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     engine::Log log;
     try {
         if (options.reportDir) {
-            report.emplace(*options.reportDir);
+            report.emplace(*options.reportDir, options.briefReport);
             report->prepare();
         }
         if (options.logFile) log.attach(std::make_shared<engine::FileLogSink>(*options.logFile));

@@ -23,6 +23,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> replay; // a recorded window session to play instead of a persona
     bool quiet = false;
+    bool briefReport = false; // the report's timeline a row a minute, and no chart
     // The shop's clock at the start, as local seconds since 1970: the game reads it (plus the simulated time)
     // where it shows the time of day, so a seed replays to the same log whenever it runs.
     double clockStart = kDefaultClockStart;
