@@ -2,7 +2,6 @@
 
 #include "engine/assembly/ContentLoader.h"
 #include "engine/nav/NavAgent.h"
-#include "game/GameTypes.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,12 +40,10 @@ void letTheOffersBringTheCrowd(nlohmann::json& shop) {
 
 BenchShop::BenchShop(Kind kind) : persona_(smithyard::Persona::make(smithyard::PersonaKind::Greedy)) {
     if (kind == Kind::Crowded) seedCrowd();
-    static const engine::ComponentRegistry registry = game::gameRegistry();
-    engine::SceneSettings settings;
-    settings.store = &store_;
-    settings.log = &log_;
-    settings.shown = false; // as `smithyard run` plays it
-    scene_ = engine::ContentLoader(registry).loadScene(content(kind), settings);
+    smithyard::SessionOptions headless;
+    headless.shown = false; // as `smithyard run` plays it
+    session_ = smithyard::ShopSession::openOn(content(kind), store_, headless);
+    scene_ = &session_->scene();
 }
 
 nlohmann::json BenchShop::content(Kind kind) {

@@ -4,9 +4,9 @@
 // the default shop: the floor lengthened so that long queues fit, 48 customers per counter, all four
 // counters open and three clerks.
 #include "apps/smithyard/players/Persona.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/util/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +29,7 @@ private:
     void seedCrowd();
 
     engine::MemoryStore store_;
-    engine::Log log_;
-    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<smithyard::ShopSession> session_;
+    engine::Scene* scene_ = nullptr;
     std::unique_ptr<smithyard::Persona> persona_;
 };

@@ -4,12 +4,11 @@
 // on a save of its own in memory, as `smithyard run --minutes 60` plays a fresh one. Needs a display: the
 // one there is, else SDL's offscreen driver (Mesa's software OpenGL); without either it skips, saying so.
 #include "apps/smithyard/players/Persona.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/util/Log.h"
 #include "front/render/GameRenderer.h"
-#include "game/GameTypes.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -85,10 +84,11 @@ private:
 
 struct HourOneShop {
     HourOneShop() {
-        settings.store = &store;
-        settings.log = &log;
-        scene = engine::ContentLoader(registry).loadSceneFile(
-            std::filesystem::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json", settings);
+        session = smithyard::ShopSession::openOn(
+            engine::ContentLoader::readJsonFile(std::filesystem::path(SMITHYARD_SOURCE_DIR) / "content" /
+                                                "shop.json"),
+            store);
+        scene = &session->scene();
         for (long i = 0; i < 3600L * 60; ++i)
             frame();
     }
@@ -96,11 +96,9 @@ struct HourOneShop {
         persona->act(*scene);
         scene->step(1.0f / 60);
     }
-    engine::ComponentRegistry registry = game::gameRegistry();
     engine::MemoryStore store;
-    engine::Log log;
-    engine::SceneSettings settings;
-    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<smithyard::ShopSession> session;
+    engine::Scene* scene = nullptr;
     std::unique_ptr<smithyard::Persona> persona = smithyard::Persona::make(smithyard::PersonaKind::Greedy);
 };
 

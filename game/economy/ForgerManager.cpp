@@ -183,7 +183,7 @@ int ForgerManager::GetCurrentPrice() const {
 bool ForgerManager::canTransact() const {
     const BankManager* bank = BankManager::instance.get();
     if (currentLevel >= maxLevel() || !bank) return false;
-    return bank->GetCurrentCoins() >= static_cast<float>(GetCurrentPrice());
+    return bank->GetCurrentCoins() >= static_cast<double>(GetCurrentPrice());
 }
 
 void ForgerManager::UnlockForger() {
@@ -191,7 +191,7 @@ void ForgerManager::UnlockForger() {
     if (currentLevel >= maxLevel() || !BankManager::instance) return;
     // The level and the counter row it moves are written inside the payment: both reach the disk with it.
     const bool paid =
-        BankManager::instance->currency.SubtractCoin(static_cast<float>(GetCurrentPrice()), [this] {
+        BankManager::instance->currency.SubtractCoin(static_cast<double>(GetCurrentPrice()), [this] {
             ++currentLevel;
             PrefKeys::writeForgerLevel(scene().store(), keyid, currentLevel);
             if (CounterManager::instance) CounterManager::instance->IncrementCounterValues();

@@ -30,6 +30,11 @@ TEST(PlayCommandLineTest, BadArgumentsAreUsageErrors) {
         {"smithyard", "play", "--frames", "1.5"},
         {"smithyard", "play", "--frames", "+5"},
         {"smithyard", "play", "--fly"},
+        // The options every shop session takes, checked as run checks them.
+        {"smithyard", "play", "--seed", "-1"},
+        {"smithyard", "play", "--save", "/tmp/"},
+        {"smithyard", "play", "--clock", "tomorrow"},
+        {"smithyard", "play", "--set", "no-override-here"},
     };
     for (const auto& args : bad) {
         auto parsed = CommandLine::parse(static_cast<int>(args.size()), args.data());
@@ -41,6 +46,17 @@ TEST(PlayCommandLineTest, BadArgumentsAreUsageErrors) {
     ASSERT_TRUE(std::holds_alternative<PlayOptions>(parsed));
     EXPECT_EQ(std::get<PlayOptions>(parsed).width, 800);
     EXPECT_EQ(std::get<PlayOptions>(parsed).height, 600);
+    const std::vector<const char*> session = {
+        "smithyard",           "play",  "--set",   "Managers/Bank:BankManager.initialCoin=7", "--clock",
+        "2026-05-01T12:00:00", "--log", "game.log"};
+    parsed = CommandLine::parse(static_cast<int>(session.size()), session.data());
+    ASSERT_TRUE(std::holds_alternative<PlayOptions>(parsed));
+    const PlayOptions& play = std::get<PlayOptions>(parsed);
+    ASSERT_EQ(play.overrides.size(), 1u);
+    EXPECT_EQ(play.overrides[0].text, "Managers/Bank:BankManager.initialCoin=7");
+    EXPECT_EQ(play.clockStart,
+              SessionOptions::kDefaultClockStart + (31 + 28 + 31 + 30) * 86400.0 + 3 * 3600.0);
+    EXPECT_EQ(play.logFile, fs::path("game.log"));
     const std::vector<const char*> replayWithPersona = {"smithyard", "run",       "--replay",
                                                         "x.txt",     "--persona", "none"};
     EXPECT_TRUE(std::holds_alternative<UsageError>(

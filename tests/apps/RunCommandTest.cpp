@@ -129,7 +129,10 @@ TEST(CommandLineTest, HelpAndVersionAreTextsNamingTheCommand) {
         std::vector<const char*> args;
         const char* shows;
     } cases[] = {
-        {{"smithyard", "--version"}, "smithyard "},
+        {{"smithyard", "--version"}, "smithyard 0."},
+        {{"smithyard", "--version"}, " (commit "},
+        {{"smithyard", "--version"}, "content: "},
+        {{"smithyard", "help"}, "content: "},
         {{"smithyard", "help"}, "Usage: smithyard [OPTIONS] SUBCOMMAND"},
         {{"smithyard", "help", "run"}, "Usage: smithyard run [OPTIONS]"},
         {{"smithyard", "run", "--help"}, "--minutes FLOAT=10"},
@@ -494,7 +497,7 @@ TEST_F(RunCommandTest, AFaultOfTheGameEndsTheRunWithItsReportAndTheSaveAsLastWri
     EXPECT_LT(summary["simulated_seconds"].get<double>(), 60.0);
     // The clerk was paid for and flushed: the save has it, and nothing the game had not flushed.
     engine::SqliteStore save(o.save);
-    EXPECT_EQ(save.getFloat("cash", -1), 10.0f);
+    EXPECT_EQ(save.getFloat("cash", -1), 0.0f);
     EXPECT_EQ(save.getInt("unlockedClerks", 0), 1);
 }
 

@@ -2,12 +2,12 @@
 // which the first customer pays is heard right at that moment, and not at all when muted; the mute outlives
 // the session in the store.
 #include "apps/smithyard/players/Persona.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/window/ShopFront.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "front/audio/SoundPlayer.h"
-#include "game/GameTypes.h"
 #include "game/economy/BankManager.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +40,12 @@ protected:
         unsetenv("SDL_DISKAUDIOFILE");
     }
     // A fresh shop on a store of its own, which holds only the window's mute.
-    std::unique_ptr<engine::Scene> load(bool muted = false) {
+    engine::Scene* load(bool muted = false) {
+        session.reset(); // the shop goes before its store
         store = std::make_unique<engine::MemoryStore>();
         store->setInt(front::SoundPlayer::kMutedKey, muted ? 1 : 0);
-        engine::SceneSettings settings;
-        settings.store = store.get();
-        return engine::ContentLoader(registry).loadSceneFile(kShop, settings);
+        session = smithyard::ShopSession::openOn(engine::ContentLoader::readJsonFile(kShop), *store);
+        return &session->scene();
     }
     static double coins() { return game::BankManager::instance->GetCurrentCoins(); }
 
@@ -88,8 +88,8 @@ protected:
         return p;
     }
 
-    engine::ComponentRegistry registry = game::gameRegistry();
     std::unique_ptr<engine::MemoryStore> store;
+    std::unique_ptr<smithyard::ShopSession> session;
     std::filesystem::path file;
 };
 

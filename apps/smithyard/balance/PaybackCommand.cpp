@@ -1,16 +1,9 @@
 #include "apps/smithyard/balance/PaybackCommand.h"
 
-#include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
-#include "apps/smithyard/session/RunOptions.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/shop/ShopOffers.h"
-#include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
-#include "engine/store/SqliteStore.h"
-#include "engine/store/StoreError.h"
-#include "game/GameTypes.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +16,17 @@ namespace smithyard {
 namespace {
 constexpr const char* kWho = "smithyard payback";
 constexpr double kLookSeconds = 0.5; // long enough for the shop to set itself up from the save
+
+// The save as the game last committed it: the file, and the log or journal beside it that a running or
+// killed game leaves (the file alone may lack its last purchases). Each copy is checked as a save is.
+void copySave(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const fs::path source = from.string() + suffix;
+        if (*suffix != '\0' && !fs::exists(source)) continue;
+        fs::copy_file(source, to.string() + suffix, ec);
+        if (ec) return;
+    }
+}
 
 // A folder of its own under the temporary directory, removed when done.
 class WorkFolder {
@@ -44,44 +48,18 @@ private:
 
 int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
                              std::vector<PaybackOffer>& offers, std::ostream& err) {
-    const auto registry = game::gameRegistry();
-    ContentOverrides overrides(registry, o.overrides);
-    nlohmann::json content;
-    try {
-        content = engine::ContentLoader::readJsonFile(o.scene);
-        overrides.apply(content);
-    } catch (const engine::ContentError& e) {
-        err << kWho << ": the shop does not load: " << e.what() << "\n";
-        return kExitContent;
-    } catch (const OverrideError& e) {
-        err << kWho << ": " << e.what() << "\n";
-        return kExitUsage;
-    }
-    std::unique_ptr<engine::SqliteStore> store;
-    try {
-        store = std::make_unique<engine::SqliteStore>(saveCopy);
-    } catch (const engine::StoreError& e) {
-        err << kWho << ": the save cannot be read: " << e.what() << " (the file was left as it is)\n";
-        return kExitSave;
-    }
-    engine::SceneSettings settings;
-    settings.store = store.get();
-    settings.navMeshCacheFolder = defaultCacheFolder();
-    settings.shown = false;
-    std::unique_ptr<engine::Scene> scene;
-    try {
-        scene = engine::ContentLoader(registry).loadScene(content, settings);
-    } catch (const engine::ContentError& e) {
-        err << kWho << ": "
-            << (overrides.explain(e) ? *overrides.explain(e)
-                                     : "the shop does not load: " + std::string(e.what()))
-            << "\n";
-        return overrides.explain(e) ? kExitUsage : kExitContent;
-    }
+    SessionOptions look;
+    look.scene = o.scene;
+    look.save = saveCopy;
+    look.overrides = o.overrides;
+    look.shown = false;
+    auto opened = ShopSession::open(look, kWho, err);
+    if (const int* code = std::get_if<int>(&opened)) return *code;
+    engine::Scene& scene = std::get<std::unique_ptr<ShopSession>>(opened)->scene();
     const float dt = static_cast<float>(1.0 / o.frameRate);
-    while (scene->time() < kLookSeconds)
-        scene->step(dt);
-    for (const ShopOffers::Offer& offer : ShopOffers::affordable(*scene))
+    while (scene.time() < kLookSeconds)
+        scene.step(dt);
+    for (const ShopOffers::Offer& offer : ShopOffers::affordable(scene))
         offers.push_back({offer.what, offer.price});
     return kExitOk;
 }
@@ -94,8 +72,8 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     WorkFolder work;
     std::error_code ec;
     const fs::path base = work.path() / "save.sqlite", look = work.path() / "look.sqlite";
-    fs::copy_file(o.save, base, ec);
-    if (!ec) fs::copy_file(o.save, look, ec);
+    copySave(o.save, base, ec);
+    if (!ec) copySave(o.save, look, ec);
     if (work.path().empty() || ec) {
         err << kWho << ": the save cannot be copied to a work folder" << (ec ? ": " + ec.message() : "")
             << "\n";
@@ -105,12 +83,12 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     if (const int code = offersIn(o, look, offers, err); code != kExitOk) return code;
 
     PaybackSetup setup;
-    setup.scene = o.scene;
-    setup.save = base;
-    setup.minutes = o.minutes;
+    setup.run.scene = o.scene;
+    setup.run.save = base;
+    setup.run.minutes = o.minutes;
+    setup.run.frameRate = o.frameRate;
+    setup.run.overrides = o.overrides;
     setup.seeds = o.seeds;
-    setup.frameRate = o.frameRate;
-    setup.overrides = o.overrides;
     setup.jobs = o.jobs;
     setup.program = o.program;
     setup.work = work.path() / "runs";

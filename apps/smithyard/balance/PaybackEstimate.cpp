@@ -1,7 +1,8 @@
 #include "apps/smithyard/balance/PaybackEstimate.h"
 
-#include "apps/smithyard/report/ChartAxis.h"
+#include "apps/smithyard/balance/ChildRun.h"
 #include "apps/smithyard/balance/RunPool.h"
+#include "apps/smithyard/report/ChartAxis.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -32,12 +33,20 @@ Played readRun(const fs::path& dir, const std::string& what) {
     return p;
 }
 
-std::string lastLine(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return last;
+// One run from a copy of the save: the tapper opening crates and buying `choice` (or nothing) at once.
+RunOptions runFrom(const PaybackSetup& setup, const fs::path& dir, uint64_t seed, const std::string& choice) {
+    RunOptions run = setup.run;
+    run.save = dir / "save.sqlite";
+    run.seed = seed;
+    run.persona = PersonaKind::Tapper;
+    run.buy = choice.empty() ? std::string("nothing") : choice;
+    run.reportDir = dir;
+    run.logFile.reset();
+    run.replay.reset();
+    run.speed = 0;
+    run.quiet = true;
+    run.failOnStall = false;
+    return run;
 }
 
 } // namespace
@@ -57,34 +66,12 @@ std::vector<PaybackLine> PaybackEstimate::estimate(const PaybackSetup& setup,
             const fs::path dir = setup.work / fmt::format("choice-{}", c) / fmt::format("seed-{}", seed);
             fs::remove_all(dir, ec);
             fs::create_directories(dir, ec);
-            fs::copy_file(setup.save, dir / "save.sqlite", fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(setup.run.save, dir / "save.sqlite", fs::copy_options::overwrite_existing, ec);
             if (ec)
                 throw std::runtime_error("the save cannot be copied to \"" + dir.string() +
                                          "\": " + ec.message());
-            RunPool::Job job;
-            job.args = {setup.program.empty() ? RunPool::self() : setup.program,
-                        "run",
-                        "--scene",
-                        setup.scene.string(),
-                        "--save",
-                        (dir / "save.sqlite").string(),
-                        "--minutes",
-                        fmt::format("{}", setup.minutes),
-                        "--persona",
-                        "tapper",
-                        "--seed",
-                        std::to_string(seed),
-                        "--frame-rate",
-                        fmt::format("{}", setup.frameRate),
-                        "--report",
-                        dir.string(),
-                        "--quiet"};
-            job.args.insert(job.args.end(),
-                            {"--buy", choices[c].empty() ? std::string("nothing") : choices[c]});
-            for (const Override& o : setup.overrides)
-                job.args.insert(job.args.end(), {"--set", o.text});
-            job.output = dir / "run.log";
-            jobs.push_back(job);
+            jobs.push_back(
+                ChildRun::job(runFrom(setup, dir, seed, choices[c]), setup.program, dir / "run.log"));
             dirs.push_back(dir);
         }
     }
@@ -92,7 +79,7 @@ std::vector<PaybackLine> PaybackEstimate::estimate(const PaybackSetup& setup,
     for (size_t i = 0; i < codes.size(); ++i)
         if (codes[i] != 0)
             throw std::runtime_error(fmt::format("a run from the save ended with exit {}: {}", codes[i],
-                                                 lastLine(jobs[i].output)));
+                                                 ChildRun::lastLine(jobs[i].output)));
 
     const auto seeds = static_cast<size_t>(setup.seeds);
     std::vector<PaybackLine> lines;
@@ -104,7 +91,7 @@ std::vector<PaybackLine> PaybackEstimate::estimate(const PaybackSetup& setup,
             const Played without = readRun(dirs[s], "");
             const Played with = readRun(dirs[c * seeds + s], choices[c]);
             line.bought = line.bought && with.bought;
-            gains.push_back((with.earned - without.earned) / setup.minutes);
+            gains.push_back((with.earned - without.earned) / setup.run.minutes);
         }
         line.gain = Percentiles::of(gains);
         for (double g : gains)

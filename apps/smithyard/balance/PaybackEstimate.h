@@ -3,8 +3,8 @@
 // nothing, it plays on from a copy of the save over the same seeds (runs of this program, the tapper opening
 // crates and buying nothing else), and compares the coins earned. The gain per minute is the mean of the
 // per-seed differences; the payback time is the price over that gain, or never when it gains nothing.
-#include "apps/smithyard/session/Override.h"
 #include "apps/smithyard/balance/Percentiles.h"
+#include "apps/smithyard/session/RunOptions.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,13 +15,11 @@
 namespace smithyard {
 
 struct PaybackSetup {
-    std::filesystem::path scene;
-    std::filesystem::path save; // only ever copied
-    double minutes = 15;
+    // What every run shares: the scene, its overrides, the save (only ever copied), the minutes, the frame
+    // rate and the clock. Each run gets its own copy of the save, its seed, its purchase and its folder.
+    RunOptions run;
     uint64_t firstSeed = 1;
     int seeds = 10;
-    double frameRate = 60;
-    Overrides overrides;
     int jobs = 0;               // 0: one per core
     std::string program;        // empty: this program
     std::filesystem::path work; // where the runs go

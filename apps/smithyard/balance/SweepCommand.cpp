@@ -1,5 +1,6 @@
 #include "apps/smithyard/balance/SweepCommand.h"
 
+#include "apps/smithyard/balance/ChildRun.h"
 #include "apps/smithyard/balance/ProgressBar.h"
 #include "apps/smithyard/balance/RunPool.h"
 #include "apps/smithyard/balance/SweepReport.h"
@@ -55,6 +56,7 @@ nlohmann::ordered_json planOf(const SweepOptions& o) {
 void keepTheNavMesh(const engine::ComponentRegistry& registry, const nlohmann::json& content) {
     engine::SceneSettings settings;
     settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = false;
     try {
         engine::ContentLoader(registry).loadScene(content, settings);
     } catch (const engine::ContentError&) {
@@ -86,40 +88,21 @@ int checkOverrides(const SweepOptions& o, std::ostream& err) {
     return kExitOk;
 }
 
-RunPool::Job jobFor(const SweepOptions& o, const Variant& v, uint64_t seed, const fs::path& dir) {
-    RunPool::Job job;
-    job.args = {o.program.empty() ? RunPool::self() : o.program,
-                "run",
-                "--scene",
-                o.scene.string(),
-                "--save",
-                (dir / "save.sqlite").string(),
-                "--minutes",
-                fmt::format("{}", o.minutes),
-                "--persona",
-                personaName(o.persona),
-                "--seed",
-                std::to_string(seed),
-                "--frame-rate",
-                fmt::format("{}", o.frameRate),
-                "--report",
-                dir.string(),
-                "--quiet"};
-    if (!o.fullReports) job.args.push_back("--brief-report");
-    for (const Override& s : o.overrides)
-        job.args.insert(job.args.end(), {"--set", s.text});
-    for (const Override& s : v.overrides)
-        job.args.insert(job.args.end(), {"--set", s.text});
-    job.output = dir / "run.log";
-    return job;
-}
-
-std::string tail(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return last;
+// One run of the sweep: a fresh shop in its own folder, the sweep's overrides and then the variant's.
+RunOptions runOf(const SweepOptions& o, const Variant& v, uint64_t seed, const fs::path& dir) {
+    RunOptions run;
+    run.scene = o.scene;
+    run.save = dir / "save.sqlite";
+    run.minutes = o.minutes;
+    run.persona = o.persona;
+    run.seed = seed;
+    run.frameRate = o.frameRate;
+    run.reportDir = dir;
+    run.briefReport = !o.fullReports;
+    run.quiet = true;
+    run.overrides = o.overrides;
+    run.overrides.insert(run.overrides.end(), v.overrides.begin(), v.overrides.end());
+    return run;
 }
 
 int report(SweepReport& sweep, const fs::path& out, std::ostream& stdOut, std::ostream& err,
@@ -159,7 +142,7 @@ int SweepCommand::run(const SweepOptions& o, std::ostream& out, std::ostream& er
             fs::remove_all(dir, ec); // every run starts a fresh shop
             fs::create_directories(dir, ec);
             runs.push_back({v.name, seed, dir});
-            jobs.push_back(jobFor(o, v, seed, dir));
+            jobs.push_back(ChildRun::job(runOf(o, v, seed, dir), o.program, dir / "run.log"));
         }
     }
     const int atOnce = o.jobs > 0 ? o.jobs : RunPool::cores();
@@ -172,7 +155,7 @@ int SweepCommand::run(const SweepOptions& o, std::ostream& out, std::ostream& er
     for (size_t i = 0; i < codes.size(); ++i) {
         if (codes[i] == kExitOk) continue;
         err << fmt::format("smithyard sweep: the run of {} seed {} ended with exit {}: {}\n", runs[i].variant,
-                           runs[i].seed, codes[i], tail(jobs[i].output));
+                           runs[i].seed, codes[i], ChildRun::lastLine(jobs[i].output));
         return codes[i] > 0 ? codes[i] : kExitReport;
     }
     std::vector<std::string> names;

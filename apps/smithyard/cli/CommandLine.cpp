@@ -1,7 +1,9 @@
 #include "apps/smithyard/cli/CommandLine.h"
 
+#include "apps/smithyard/cli/BuildInfo.h"
 #include "apps/smithyard/cli/PlayCommandLine.h"
-#include "engine/util/DateTime.h"
+#include "apps/smithyard/cli/SessionCommandLine.h"
+#include "apps/smithyard/session/ContentLocator.h"
 
 #include <CLI/CLI.hpp>
 
@@ -51,32 +53,8 @@ std::string checkSpeed(const std::string& text) {
     return "must be max, or a multiple of real time from 0.01 to one million";
 }
 
-// Digits only: a sign or a fraction would be read as some other seed without a word.
-std::string checkSeed(const std::string& text) {
-    uint64_t value = 0;
-    const auto* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (!text.empty() && error == std::errc() && stop == end) return {};
-    return "must be a whole number from 0 to 2^64 - 1";
-}
-
-std::string checkSaveFile(const std::string& text) {
-    const std::filesystem::path path(text);
-    const auto name = path.filename();
-    if (!text.empty() && !name.empty() && name != "." && name != "..") return {};
-    return "must name a file";
-}
-
 double parseSpeed(const std::string& text) {
     return text == "max" ? 0.0 : std::stod(text);
-}
-
-double parseClock(const std::string& text) {
-    const auto start = engine::DateTime::fromIsoText(text);
-    if (!start)
-        throw CLI::ValidationError("--clock",
-                                   "must be a date and time like " + std::string(RunOptions::kDefaultClock));
-    return start->toEpochSeconds();
 }
 
 PersonaKind personaNamed(const std::string& name) {
@@ -86,28 +64,14 @@ PersonaKind personaNamed(const std::string& name) {
                                : PersonaKind::Greedy;
 }
 
-Overrides parseOverrides(const std::vector<std::string>& texts) {
-    Overrides out;
-    for (const std::string& text : texts) {
-        try {
-            out.push_back(Override::parse(text));
-        } catch (const OverrideError& e) {
-            throw CLI::ValidationError(e.what());
-        }
-    }
-    return out;
-}
-
 // What `run` reads, kept as text until the whole line has parsed.
 struct RunText {
-    std::string speed = "max", persona = "greedy", report, log, buy, clock = RunOptions::kDefaultClock,
-                replay;
-    std::vector<std::string> sets;
+    SessionCommandLine::Text session{RunOptions::kDefaultClock, {}, {}, {}};
+    std::string speed = "max", persona = "greedy", buy, replay;
 };
 
 void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
-    run.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
-    run.add_option("--save", o.save, "the save file (SQLite)")->check(checkSaveFile, "")->type_name("FILE");
+    SessionCommandLine::addOptions(run, o, t.session);
     run.add_option("--minutes", o.minutes, "simulated minutes to play, above 0, at most one million")
         ->check(checkMinutes, "");
     run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
@@ -116,28 +80,18 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--persona", t.persona, "none, tapper, greedy or payback")
         ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
         ->type_name("NAME");
-    run.add_option("--seed", o.seed, "random seed, 0 to 2^64 - 1")->check(checkSeed, "")->type_name("N");
     run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
         ->check(checkFrameRate, "")
         ->type_name("HZ");
-    run.add_option("--set", t.sets, "OBJECT_PATH:Component.field=VALUE (JSON value), repeatable")
-        ->type_name("OVERRIDE")
-        ->always_capture_default(false)
-        ->default_str("");
-    run.add_option("--report", t.report, "write summary.json, events.jsonl, timeline.csv and chart.svg here")
-        ->type_name("DIR");
+    run.add_flag("--quiet", o.quiet, "show only the summary");
     run.add_flag("--brief-report", o.briefReport,
                  "with --report: a timeline row a simulated minute and no chart, what a sweep reads");
-    run.add_option("--log", t.log, "write the game's diagnostic lines to this file")->type_name("FILE");
-    run.add_flag("--quiet", o.quiet, "show only the summary");
     run.add_option("--buy", t.buy,
                    "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
         ->type_name("OFFER");
     run.add_flag("--fail-on-stall", o.failOnStall,
                  "exit 8 when the shop stalls (nothing earned for 5 minutes, "
                  "nothing affordable)");
-    run.add_option("--clock", t.clock, "the shop's clock at the start; it runs with the simulated time")
-        ->type_name("YYYY-MM-DDTHH:MM:SS");
     run.add_option("--replay", t.replay, "play the input recorded by `smithyard play --record` instead")
         ->type_name("FILE")
         ->excludes("--persona")
@@ -147,12 +101,9 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
 }
 
 void finishRunOptions(RunOptions& o, const RunText& t) {
+    SessionCommandLine::finish(o, t.session);
     o.speed = parseSpeed(t.speed);
-    o.clockStart = parseClock(t.clock);
     o.persona = personaNamed(t.persona);
-    o.overrides = parseOverrides(t.sets);
-    if (!t.report.empty()) o.reportDir = t.report;
-    if (!t.log.empty()) o.logFile = t.log;
     if (!t.buy.empty()) o.buy = t.buy;
     if (!t.replay.empty()) o.replay = t.replay;
 }
@@ -233,7 +184,7 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
                     throw CLI::ValidationError("--variant", "\"" + name + "\" is given twice");
             o.variants.push_back({name, {}});
         } else if (opt->get_name() == "--set") {
-            Overrides one = parseOverrides({t.sets.at(set++)});
+            Overrides one = SessionCommandLine::parseOverrides({t.sets.at(set++)});
             (o.variants.empty() ? o.overrides : o.variants.back().overrides).push_back(one.front());
         }
     }
@@ -242,11 +193,8 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
 } // namespace
 
 std::string CommandLine::version() {
-#ifdef SMITHYARD_VERSION
-    return std::string("smithyard ") + SMITHYARD_VERSION + "\n";
-#else
-    return "smithyard\n";
-#endif
+    return "smithyard " + BuildInfo::version() + "\n" +
+           ContentLocator::describe(ContentLocator::ofThisProgram());
 }
 
 ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
@@ -254,17 +202,16 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     app.option_defaults()->always_capture_default();
     app.require_subcommand(1, 1);
     app.set_version_flag("--version", version());
-    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.");
+    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.\n" +
+               ContentLocator::describe(ContentLocator::ofThisProgram()));
 
     RunOptions runOptions;
-    runOptions.scene = defaultScenePath();
-    runOptions.save = defaultSavePath();
     RunText runText;
     CLI::App* run = app.add_subcommand("run", "play the shop headless with a scripted player");
     addRunOptions(*run, runOptions, runText);
 
     SweepOptions sweepOptions;
-    sweepOptions.scene = defaultScenePath();
+    sweepOptions.scene = ContentLocator::defaultShop();
     SweepText sweepText;
     CLI::App* sweep =
         app.add_subcommand("sweep", "play many seeds and variants, one run per core, and compare them");
@@ -277,7 +224,7 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
     merge->add_flag("--quiet", mergeOptions.quiet, "print nothing but errors");
 
     PaybackOptions paybackOptions;
-    paybackOptions.scene = defaultScenePath();
+    paybackOptions.scene = ContentLocator::defaultShop();
     std::vector<std::string> paybackSets;
     CLI::App* payback = app.add_subcommand(
         "payback", "from a copy of a save: what each affordable purchase earns, sorted by payback");
@@ -331,7 +278,7 @@ ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
             return helpOf(helpTopic);
         }
         if (payback->parsed()) {
-            paybackOptions.overrides = parseOverrides(paybackSets);
+            paybackOptions.overrides = SessionCommandLine::parseOverrides(paybackSets);
             return paybackOptions;
         }
         if (merge->parsed()) {

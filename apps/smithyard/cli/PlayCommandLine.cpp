@@ -1,5 +1,4 @@
 #include "apps/smithyard/cli/PlayCommandLine.h"
-#include "apps/smithyard/session/RunOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -39,13 +38,9 @@ std::string checkFrames(const std::string& text) {
 } // namespace
 
 void PlayCommandLine::addOptions(CLI::App& play, PlayOptions& o, Text& t) {
-    o.scene = defaultScenePath();
-    o.save = defaultSavePath();
-    play.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
-    play.add_option("--save", o.save, "the save file (SQLite)")->type_name("FILE");
+    SessionCommandLine::addOptions(play, o, t.session);
     play.add_option("--size", t.size, "the window's size")->type_name("WxH");
     play.add_flag("--fullscreen", o.fullscreen, "fill the screen");
-    play.add_option("--seed", o.seed, "random seed")->type_name("N");
     play.add_option("--frames", o.frames, "show N frames, one game step each, then save and quit")
         ->check(checkFrames, "")
         ->default_str("") // leaving the option out plays until the player quits; there is no count to show
@@ -56,16 +51,14 @@ void PlayCommandLine::addOptions(CLI::App& play, PlayOptions& o, Text& t) {
         ->type_name("FILE");
     play.add_option("--record", t.record, "write the pointer input the game was given, step by step")
         ->type_name("FILE");
-    play.add_option("--report", t.report, "write summary.json, timeline.csv and chart.svg here")
-        ->type_name("DIR");
 }
 
 void PlayCommandLine::finish(PlayOptions& o, const Text& t) {
+    SessionCommandLine::finish(o, t.session);
     parseSize(t.size, o);
     if (!t.screenshot.empty()) o.screenshot = t.screenshot;
     if (!t.input.empty()) o.input = t.input;
     if (!t.record.empty()) o.record = t.record;
-    if (!t.report.empty()) o.reportDir = t.report;
 }
 
 } // namespace smithyard

@@ -1,6 +1,7 @@
 #pragma once
 // PlayCommandLine: the options of `smithyard play`, added to the program's command line, and read into
 // PlayOptions once the whole line has parsed.
+#include "apps/smithyard/cli/SessionCommandLine.h"
 #include "apps/smithyard/session/PlayOptions.h"
 
 #include <string>
@@ -15,10 +16,12 @@ class PlayCommandLine {
 public:
     // What `play` reads as text, kept until the whole line has parsed.
     struct Text {
-        std::string size = "540x960", screenshot, input, record, report;
+        SessionCommandLine::Text session{"now", {}, {}, {}}; // a person plays on the local time of day
+        std::string size = "540x960", screenshot, input, record;
     };
     static void addOptions(CLI::App& play, PlayOptions& options, Text& text);
-    // Throws CLI::ValidationError for a size that is not WIDTHxHEIGHT.
+    // Throws CLI::ValidationError for a size that is not WIDTHxHEIGHT, or a session option that does not
+    // read.
     static void finish(PlayOptions& options, const Text& text);
 };
 

@@ -15,13 +15,10 @@ ShopOffers::Offer* PaybackPersona::choose(engine::Scene& scene, std::vector<Shop
     if (scene.time() < nextEstimate_) return nullptr;
     scene.store().save(); // the estimate plays on from the save as it is now
     PaybackSetup setup;
-    setup.scene = options_.scene;
-    setup.save = options_.save;
-    setup.minutes = kEstimateMinutes;
+    setup.run = options_; // the same shop, save, frame rate, overrides and clock
+    setup.run.minutes = kEstimateMinutes;
     setup.seeds = kEstimateSeeds;
     setup.firstSeed = options_.seed;
-    setup.frameRate = options_.frameRate;
-    setup.overrides = options_.overrides;
     std::string pattern = (fs::temp_directory_path() / "smithyard-careful-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return nullptr;
     setup.work = pattern;

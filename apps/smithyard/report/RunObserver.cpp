@@ -108,7 +108,7 @@ void RunObserver::listenToBalance() {
     if (!bank || !bank->currency.UpdateUI) return; // not loaded yet
     listening_ = true;
     lastCoins_ = bank->GetCurrentCoins();
-    bank->currency.Subscribe([this](float balance) { balanceChanged(balance); }, false);
+    bank->currency.Subscribe([this](double balance) { balanceChanged(balance); }, false);
 }
 
 void RunObserver::balanceChanged(double balance) {

@@ -1,27 +1,25 @@
 #include "apps/smithyard/window/PlayCommand.h"
 
 #include "apps/smithyard/report/ProgressDisplay.h"
-#include "apps/smithyard/report/PurchaseWatcher.h"
-#include "apps/smithyard/report/ReportWriter.h"
-#include "apps/smithyard/report/RunObserver.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/FrameFault.h"
-#include "apps/smithyard/session/ShopLoader.h"
+#include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/session/StopSignals.h"
 #include "apps/smithyard/window/ShopFront.h"
 #include "engine/store/StoreError.h"
-#include "engine/util/Log.h"
 #include "front/FrontError.h"
 #include "front/render/GameRenderer.h"
+#include "front/window/DisplayLoss.h"
+#include "front/window/FixedStepClock.h"
 #include "front/window/GameWindow.h"
 #include "front/window/InputRecorder.h"
 #include "front/window/InputScript.h"
 #include "front/window/PlayLoop.h"
 #include "front/window/Screenshot.h"
 
-#include <algorithm>
-#include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace smithyard {
 
@@ -43,29 +41,58 @@ front::WindowOptions windowOptions(const PlayOptions& o) {
     w.vsync = o.frames == 0; // a scripted session runs as fast as it can
     return w;
 }
+
+std::optional<front::InputScript> scriptOf(const PlayOptions& options) {
+    if (!options.input) return std::nullopt;
+    return front::InputScript::load(*options.input);
+}
+
+// The steps of the loop that belong to the game: the session after each step, a fault ending the session,
+// the signals, the recording of the pointer.
+front::LoopOptions loopOptionsOf(const PlayOptions& options, ShopSession& session, const StopSignals& signals,
+                                 std::optional<FrameFault>& fault,
+                                 std::optional<front::InputRecorder>& recorder,
+                                 const front::InputScript* script) {
+    front::LoopOptions loop;
+    loop.frames = options.frames;
+    loop.screenshot = options.screenshot;
+    loop.script = script;
+    loop.afterStep = [&session] { session.afterFrame(); };
+    loop.shouldStop = [&signals] { return signals.received() != 0; };
+    loop.runStep = [&fault](const std::function<void()>& step) {
+        fault = FrameFault::during(step);
+        return !fault;
+    };
+    if (recorder)
+        loop.onPointer = [&recorder](long long step, const front::PointerAction& action) {
+            recorder->record(step, action);
+        };
+    return loop;
+}
+
+// The recording's last line: how many steps were played.
+int finishRecording(std::optional<front::InputRecorder>& recorder, const engine::Scene& scene,
+                    std::ostream& err) {
+    if (!recorder) return kExitOk;
+    try {
+        recorder->finish(static_cast<long long>(scene.frameCount()));
+    } catch (const front::InputScriptError& e) {
+        err << kCommand << ": " << e.what() << "\n";
+        return kExitReport;
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream& err,
                      const std::function<void(front::PlayLoop&)>& setUp) {
     std::optional<front::InputScript> script;
-    if (options.input) {
-        try {
-            script = front::InputScript::load(*options.input);
-        } catch (const front::InputScriptError& e) {
-            err << kCommand << ": " << e.what() << "\n";
-            return kExitUsage;
-        }
-    }
-
-    std::optional<ReportWriter> report;
-    if (options.reportDir) {
-        try {
-            report.emplace(*options.reportDir);
-            report->prepare();
-        } catch (const std::exception& e) {
-            err << kCommand << ": " << e.what() << "\n";
-            return kExitReport;
-        }
+    try {
+        script = scriptOf(options);
+    } catch (const front::InputScriptError& e) {
+        err << kCommand << ": " << e.what() << "\n";
+        return kExitUsage;
     }
 
     std::unique_ptr<Front> front;
@@ -76,10 +103,22 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
         return kExitWindow;
     }
 
-    engine::Log log;
-    auto loaded = ShopLoader::load(options.scene, options.save, options.seed, log, err, kCommand);
-    if (auto* code = std::get_if<int>(&loaded)) return *code;
-    LoadedShop& shop = std::get<LoadedShop>(loaded);
+    auto opened = ShopSession::open(options, kCommand, err);
+    if (const int* code = std::get_if<int>(&opened)) return *code;
+    ShopSession& session = *std::get<std::unique_ptr<ShopSession>>(opened);
+    session.watchPurchases(); // a person says nothing of what they bought
+    // The display going away ends the process from inside the display library: the game is saved first.
+    front::DisplayLoss::whenLost([&session, &err] {
+        std::string saved = "progress saved";
+        try {
+            session.saveAtOnce();
+        } catch (const engine::StoreError& e) {
+            saved = std::string(e.what()) + " (the file holds the last complete save)";
+        }
+        err << kCommand << ": the display went away (the X connection was lost); " << saved << "\n";
+        err.flush();
+        std::_Exit(kExitWindow);
+    });
 
     std::optional<front::InputRecorder> recorder;
     if (options.record) {
@@ -92,88 +131,30 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     }
 
     StopSignals signals;
-    RunObserver observer(*shop.scene, report.has_value());
-    PurchaseWatcher purchases(*shop.scene);
-    front::LoopOptions loopOptions;
-    loopOptions.frames = options.frames;
-    loopOptions.screenshot = options.screenshot;
-    loopOptions.script = script ? &*script : nullptr;
-    loopOptions.afterStep = [&observer, &purchases, &shop] {
-        shop.store->played(shop.scene->time());
-        observer.afterFrame();
-        purchases.afterFrame();
-    };
-    loopOptions.shouldStop = [&signals] { return signals.received() != 0; };
     std::optional<FrameFault> fault;
-    loopOptions.runStep = [&fault](const std::function<void()>& step) {
-        fault = FrameFault::during(step);
-        return !fault;
-    };
-    if (recorder)
-        loopOptions.onPointer = [&recorder](long long step, const front::PointerAction& action) {
-            recorder->record(step, action);
-        };
-    front::PlayLoop loop(front->window, front->renderer, *shop.scene, std::move(loopOptions), err);
-    ShopFront shopFront(*shop.scene, err); // F1 overlay, sound and M
+    front::PlayLoop loop(
+        front->window, front->renderer, session.scene(),
+        loopOptionsOf(options, session, signals, fault, recorder, script ? &*script : nullptr), err);
+    ShopFront shopFront(session.scene(), err); // F1 overlay, sound and M
     shopFront.addTo(loop);
     if (setUp) setUp(loop);
 
-    const auto wallStart = std::chrono::steady_clock::now();
-    int code = kExitOk;
+    SessionEnd end;
     try {
         loop.run();
     } catch (const front::ScreenshotError& e) {
         err << kCommand << ": " << e.what() << "\n";
-        code = kExitReport;
+        end.code = kExitReport;
     }
-
+    if (const int recorded = finishRecording(recorder, session.scene(), err); end.code == kExitOk)
+        end.code = recorded;
+    end.persona = options.input ? "input: " + options.input->string() : "player";
+    end.minutes = session.scene().time() / 60.0;
+    end.frameRate = 1.0 / front::FixedStepClock::kStep;
+    end.stopSignal = signals.received();
+    end.fault = fault;
     RunRecord record;
-    record.summary.simulatedSeconds = shop.scene->time();
-    record.summary.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    record.summary.seed = options.seed;
-    // After a fault the game may not even answer what it holds: the report keeps what it could read.
-    FrameFault::during([&] { observer.fill(record.summary); });
-    record.timeline = observer.takeTimeline();
-    record.timelineForgeLevels = observer.takeTimelineForgeLevels();
-    record.purchases = purchases.purchases();
-    record.forges = observer.forgeNames();
-    record.events = observer.takeEvents();
-    for (const Purchase& p : record.purchases)
-        record.events.push_back({p.time, "purchase", p.what, p.price});
-    std::stable_sort(record.events.begin(), record.events.end(),
-                     [](const RunEvent& a, const RunEvent& b) { return a.time < b.time; });
-
-    if (signals.received() != 0) code = StopSignals::exitCode(signals.received());
-    if (fault) {
-        // The save stays as the game last wrote it: whatever it left unflushed may be half of a step.
-        err << kCommand << ": the game stopped on a fault: " << fault->message() << "\n";
-        record.summary.fault = fault->message();
-        code = kExitFault;
-    } else {
-        try {
-            shop.store->close(); // what the game has not flushed yet (a forger level, a hire count) is kept
-        } catch (const engine::StoreError& e) {
-            err << kCommand << ": " << e.what() << " (the file holds the last complete save)\n";
-            code = kExitSave; // lost progress matters more than how the session ended
-        }
-    }
-    if (recorder) {
-        try {
-            recorder->finish(static_cast<long long>(shop.scene->frameCount()));
-        } catch (const front::InputScriptError& e) {
-            err << kCommand << ": " << e.what() << "\n";
-            if (code == kExitOk) code = kExitReport;
-        }
-    }
-    if (report) {
-        try {
-            report->write(record);
-        } catch (const ReportError& e) {
-            err << kCommand << ": " << e.what() << "\n";
-            if (code == kExitOk) code = kExitReport;
-        }
-    }
+    const int code = session.finish(end, record, err);
     ProgressDisplay(out, true, record.summary.simulatedSeconds).finish(record);
     return code;
 }

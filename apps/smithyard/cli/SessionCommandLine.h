@@ -1,0 +1,36 @@
+#pragma once
+// SessionCommandLine: the options of every command that opens a shop (`run` and `play`): --scene, --save,
+// --seed, --set, --clock, --log and --report, added to the command's part of the command line, checked and
+// read into SessionOptions once the whole line has parsed. The checks of these options live here alone.
+#include "apps/smithyard/session/SessionOptions.h"
+
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace smithyard {
+
+class SessionCommandLine {
+public:
+    // What the session's options read as text, kept until the whole line has parsed. `clock` is the
+    // command's default: a date and time, or "now" for the local time when the session starts.
+    struct Text {
+        std::string clock, report, log;
+        std::vector<std::string> sets;
+    };
+    static void addOptions(CLI::App& command, SessionOptions& options, Text& text);
+    // Throws CLI::ValidationError for a clock or an override that does not read.
+    static void finish(SessionOptions& options, const Text& text);
+
+    // The checks, for options of other commands that mean the same. Each returns what is wrong, or an empty
+    // text when the value is accepted (CLI11's check form).
+    static std::string checkSeed(const std::string& text);
+    static std::string checkSaveFile(const std::string& text);
+    // Throws CLI::ValidationError naming the --set that does not read.
+    static Overrides parseOverrides(const std::vector<std::string>& texts);
+};
+
+} // namespace smithyard
