@@ -82,7 +82,10 @@ std::string ReportWriter::summaryJson(const RunRecord& r) {
     j["speed_ratio"] = rounded(s.speedRatio(), 0);
     j["seed"] = s.seed;
     j["interrupted"] = s.interrupted;
-    if (!s.fault.empty()) j["fault"] = s.fault;
+    if (!s.fault.empty())
+        j["fault"] = s.fault;
+    else if (!s.saveFault.empty())
+        j["fault"] = s.saveFault; // the progress of the run is not in the save
     j["coins"] = rounded(s.coins, 2);
     j["coins_earned"] = rounded(s.coinsEarned, 2);
     j["coins_spent"] = rounded(s.coinsSpent, 2);

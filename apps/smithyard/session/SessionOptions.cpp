@@ -20,9 +20,16 @@ std::filesystem::path defaultCacheFolder() {
 }
 
 std::optional<std::string> SessionOptions::mistake() const {
+    if (const auto wrong = saveMistake(save)) return "--save \"" + save.string() + "\" " + *wrong;
+    return std::nullopt;
+}
+
+// An empty path (an unset variable) would save nowhere at all, and a folder can never be one.
+std::optional<std::string> SessionOptions::saveMistake(const std::filesystem::path& save) {
     const auto name = save.filename();
-    if (name.empty() || name == "." || name == "..")
-        return "--save \"" + save.string() + "\" must name a file";
+    if (name.empty() || name == "." || name == "..") return "must name a file";
+    std::error_code error;
+    if (std::filesystem::is_directory(save, error)) return "must name a file, not a folder";
     return std::nullopt;
 }
 

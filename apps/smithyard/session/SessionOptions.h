@@ -31,6 +31,8 @@ struct SessionOptions {
     // nothing: ShopSession::open refuses them with it (exit 2) before it touches anything. The one place the
     // options of a session are checked as a whole.
     std::optional<std::string> mistake() const;
+    // What is wrong with a save's path, or nothing: it must name a file, and not a folder.
+    static std::optional<std::string> saveMistake(const std::filesystem::path& save);
 
     static constexpr const char* kDefaultClock = "2026-01-01T09:00:00";
     static constexpr double kDefaultClockStart = 1767258000.0; // kDefaultClock

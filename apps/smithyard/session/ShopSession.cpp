@@ -234,13 +234,14 @@ void ShopSession::fillRecord(const SessionEnd& end, RunRecord& record) {
 
 // The save stays as the game last wrote it after a fault: whatever it left unflushed may be half of a step.
 // Otherwise what the game has not flushed yet (a forger level, a hire count) is kept too.
-int ShopSession::closeSave(int code, std::ostream& err) {
+int ShopSession::closeSave(int code, RunRecord& record, std::ostream& err) {
     if (!store_) return code;
     try {
         store_->close();
     } catch (const engine::StoreError& e) {
         err << command_ << ": " << e.what() << " (the file holds the last complete save)\n";
-        return kExitSave; // lost progress matters more than how the session ended
+        record.summary.saveFault = e.what(); // the summary, its line and the report say so too
+        return kExitSave;                    // lost progress matters more than how the session ended
     }
     return code;
 }
@@ -254,7 +255,7 @@ int ShopSession::finish(const SessionEnd& end, RunRecord& record, std::ostream& 
         record.summary.fault = end.fault->message();
         code = kExitFault;
     } else {
-        code = closeSave(code, err);
+        code = closeSave(code, record, err);
     }
     if (report_) {
         try {
