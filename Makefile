@@ -99,3 +99,5 @@ format: deps
 
 clean:
 	@rm -rf $(BUILD)
+
+include web/web.mk

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -75,7 +77,9 @@ TEST(ReadableShop, EveryPriceShownInThousandsIsWholeThousands) {
             const std::string shown = std::string(type) == "Slot"
                                           ? game::Slot::PriceLabel(static_cast<int>(price))
                                           : game::unlockAble::ConvertNumber(static_cast<int>(price));
-            if (shown.ends_with("k")) EXPECT_EQ(std::fmod(price, 1000.0), 0.0) << path << " shows " << shown;
+            if (shown.ends_with("k")) {
+                EXPECT_EQ(std::fmod(price, 1000.0), 0.0) << path << " shows " << shown;
+            }
         }
     });
 }

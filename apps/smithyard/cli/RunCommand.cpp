@@ -80,7 +80,9 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         err << kCommand << ": " << e.what() << "\n";
         return kExitUsage;
     }
-    auto opened = ShopSession::open(options, kCommand, err);
+    SessionOptions headless = options;
+    headless.shown = false; // nothing draws a run, and its report holds the game's own figures
+    auto opened = ShopSession::open(headless, kCommand, err);
     if (const int* code = std::get_if<int>(&opened)) return *code;
     ShopSession& session = *std::get<std::unique_ptr<ShopSession>>(opened);
     session.checkpointOnWallClock();
