@@ -45,7 +45,8 @@ engine::Routine AIMovement::TrackDistance(engine::Vec3 lookDir, std::function<vo
         if (glm::length2(_agent->velocity()) != 0.0f) continue;
         break;
     }
-    scene().log().write("<color=green> Reached </color>" + object().name());
+    if (scene().log().wants("<color=green> Reached </color>"))
+        scene().log().write("<color=green> Reached </color>" + object().name());
     node().setForward(lookDir);
     if (_animator) _animator->setBool(walkID, false);
     if (OnReachedCallback) OnReachedCallback();

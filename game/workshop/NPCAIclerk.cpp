@@ -79,7 +79,8 @@ void NPCAIclerk::checkForJob() {
         return;
     }
     cancelInvoke("checkForJob");
-    scene().log().write("CurrentJob" + currentJob->jobName + ", " + currentJob->counter->object().name());
+    if (scene().log().wants("CurrentJob"))
+        scene().log().write("CurrentJob" + currentJob->jobName + ", " + currentJob->counter->object().name());
     ClientCalling(*currentJob->counter, StartStandTimer);
 }
 
