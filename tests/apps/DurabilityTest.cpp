@@ -14,20 +14,20 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 #include "game/GameTypes.h"
-#include "game/economy/ForgerManager.h"
 #include "game/economy/Slot.h"
-#include "game/economy/unlockAble.h"
 #include "game/frame/GameManager.h"
 #include "game/shopfloor/CounterManager.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -53,11 +53,10 @@ public:
         for (game::GameManager* manager : scene_->findAll<game::GameManager>())
             for (size_t i = 0; i < manager->slots.size(); ++i)
                 if (manager->slots[i]) slots_["p_id" + std::to_string(i)] = manager->slots[i]->price;
-        for (game::ForgerManager* forger : scene_->findAll<game::ForgerManager>())
-            for (size_t level = 0; level < forger->Pricing.size(); ++level)
-                levels_[forger->keyid].push_back(forger->Pricing[level].value);
-        for (game::unlockAble* area : scene_->findAll<game::unlockAble>())
-            areas_[area->object().name()] = area->Price;
+        // Forges and areas that a later expansion reveals start inactive, out of the scene's search: they are
+        // read from the content itself.
+        const auto content = nlohmann::json::parse(std::ifstream(kShop));
+        priceForgesAndAreas(content["objects"]);
         for (game::CounterManager* counters : scene_->findAll<game::CounterManager>()) {
             upgradeKey_ = counters->cashCounterUpgrades.upgradeName;
             for (const auto& row : counters->cashCounterUpgrades.upgradeItems)
@@ -94,6 +93,19 @@ public:
     }
 
 private:
+    void priceForgesAndAreas(const nlohmann::json& objects) {
+        for (const auto& object : objects) {
+            for (const auto& component : object.value("components", nlohmann::json::array())) {
+                const std::string type = component.value("type", "");
+                if (type == "ForgerManager")
+                    for (const auto& level : component.value("Pricing", nlohmann::json::array()))
+                        levels_[component.value("keyid", "FFO01")].push_back(level.value("value", 0.0));
+                if (type == "unlockAble") areas_[object.value("name", "")] = component.value("Price", 0.0);
+            }
+            priceForgesAndAreas(object.value("children", nlohmann::json::array()));
+        }
+    }
+
     engine::ComponentRegistry registry_ = game::gameRegistry();
     engine::MemoryStore store_;
     engine::SceneSettings settings_;

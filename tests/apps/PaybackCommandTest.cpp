@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,20 @@ TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
     o.save = dir / "missing.sqlite";
     EXPECT_EQ(PaybackCommand::run(o, out, err), kExitSave);
     fs::remove_all(dir);
+}
+
+// Numbers no run could play are refused before anything starts, however the options were set.
+TEST(PaybackCommandTest, NumbersNoRunCouldPlayAreUsageErrors) {
+    for (const auto& [minutes, frameRate] : {std::pair{std::nan(""), 60.0}, std::pair{-1.0, 60.0},
+                                             std::pair{HUGE_VAL, 60.0}, std::pair{10.0, std::nan("")}}) {
+        PaybackOptions o;
+        o.save = "some.sqlite";
+        o.minutes = minutes;
+        o.frameRate = frameRate;
+        std::ostringstream out, err;
+        EXPECT_EQ(PaybackCommand::run(o, out, err), kExitUsage) << minutes << " " << frameRate;
+        EXPECT_NE(err.str().find("must be a number"), std::string::npos) << err.str();
+    }
 }
 
 // After a crash, the newest saves sit in the log beside the file: payback starts from them, not from the

@@ -1,6 +1,7 @@
 // The grown shop is wired: every offer in the purchase panel hires what its label says, every area opens
 // what it stands for and shows the next one, every forge level is charged, moves the counter row and
-// reveals its object, and the counter upgrade table outlasts every row the shop can give away.
+// reveals its object, a restart keeps the multiplier, everything stays in the camera's view, a cash taker
+// makes its round, and the counter upgrade table outlasts every row the shop can give away.
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/render/Camera.h"
@@ -137,21 +138,22 @@ TEST_F(ShopGrowth, EachAreaOpensWhatItStandsForAndShowsTheNext) {
             EXPECT_FALSE(foundryBefore);
             EXPECT_TRUE(forge("FFO03")) << "the foundry comes with its own forge";
         } else {
-            EXPECT_EQ(counterRow(), row + 2) << "the gallery gives two rows of the counter table";
+            EXPECT_TRUE(forge("FFO04")) << "the gallery is kept like a forge of its own";
+            EXPECT_EQ(counterRow(), row) << "an area itself gives no row";
         }
     }
     EXPECT_EQ(openCounters(), scene->findAll<game::Counter>().size()) << "every counter has its area";
 }
 
 TEST_F(ShopGrowth, EveryForgeLevelIsChargedMovesTheRowAndRevealsItsObject) {
-    for (int n = 1; n <= 6; ++n)
-        unlockArea(n); // the sixth brings the foundry
+    for (int n = 1; n <= 7; ++n)
+        unlockArea(n); // the sixth brings the foundry, the seventh the gallery
     openEveryCrate();  // the forges' opening crates
-    for (const char* keyid : {"FFO01", "FFO02", "FFO03"}) {
+    for (const char* keyid : {"FFO01", "FFO02", "FFO03", "FFO04"}) {
         SCOPED_TRACE(keyid);
         game::ForgerManager* f = forge(keyid);
         ASSERT_TRUE(f);
-        ASSERT_GE(f->maxLevel(), 6);
+        ASSERT_GE(f->maxLevel(), 5);
         std::set<int> levelsWithObject;
         for (const auto& entry : f->forgerUnlockAt)
             levelsWithObject.insert(entry.index);
@@ -184,9 +186,30 @@ TEST_F(ShopGrowth, EveryForgeLevelIsChargedMovesTheRowAndRevealsItsObject) {
     }
 }
 
+// Whatever the shop has grown into, a restart gives the counter table no row for free: what an area shows
+// again at start brings back the look, not another step.
+TEST_F(ShopGrowth, ARestartOfTheGrownShopKeepsTheMultiplierAsItWas) {
+    for (int n = 1; n <= 7; ++n)
+        unlockArea(n);
+    openEveryCrate();
+    for (game::ForgerManager* f : scene->findAll<game::ForgerManager>())
+        f->button->click();
+    game::CounterManager::instance->UpgradeCashCounter();
+    scene->run(1.0, kDt);
+    const float multiplier = game::CounterManager::instance->getCoinMultiplier();
+    for (int restart = 0; restart < 2; ++restart) {
+        scene.reset();
+        scene = engine::ContentLoader(registry).loadSceneFile(kShop, settings);
+        scene->run(1.0, kDt);
+        EXPECT_FLOAT_EQ(game::CounterManager::instance->getCoinMultiplier(), multiplier)
+            << "restart " << restart;
+        EXPECT_EQ(openCounters(), scene->findAll<game::Counter>().size());
+    }
+}
+
 // The shop grows inside the floor the camera shows whole, so the view never has to move: every area's sign,
-// every forge and what its levels reveal, and every counter with its longest queue and its customers' way
-// in lie on the screen above the buttons at the bottom.
+// every forge, its marker and what its levels reveal, and every counter with its longest queue and its
+// customers' way in lie on the screen above the buttons at the bottom.
 TEST_F(ShopGrowth, TheGrownShopStaysInTheView) {
     const engine::Camera& camera = *scene->mainCamera();
     const float buttonsTop = 1740.0f; // the bar of the shop and upgrade buttons
@@ -202,6 +225,7 @@ TEST_F(ShopGrowth, TheGrownShopStaysInTheView) {
     }
     for (game::ForgerManager* f : scene->findAll<game::ForgerManager>()) {
         expectInView(f->node().position(), f->object().name());
+        expectInView(f->node().position() + engine::Vec3(3, 0, -4.5f), f->object().name() + "'s marker");
         for (const auto& entry : f->forgerUnlockAt)
             expectInView(entry.obj->node().position(), entry.obj->path());
     }
@@ -250,9 +274,10 @@ TEST_F(ShopGrowth, ACashTakerCarriesTheTakingsToTheStandAndBack) {
 
 TEST_F(ShopGrowth, TheCounterTableOutlastsEveryRowGivenAway) {
     const auto& rows = game::CounterManager::instance->cashCounterUpgrades.upgradeItems;
-    int given = 2; // the gallery
+    for (int n = 1; n <= 7; ++n)
+        unlockArea(n); // the foundry and the gallery are forges too
+    int given = 0;
     scene->forEach<game::ForgerManager>([&](game::ForgerManager& f) { given += f.maxLevel(); });
-    given += 6; // the foundry, shown only once its area is unlocked
     // An eight-hour greedy player pays for about 65 rows; what is left must take far longer than that.
     EXPECT_GT(static_cast<int>(rows.size()), 65 + given + 60);
     for (size_t i = 2; i < rows.size(); ++i) {

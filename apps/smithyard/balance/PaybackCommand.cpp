@@ -1,10 +1,12 @@
 #include "apps/smithyard/balance/PaybackCommand.h"
 
 #include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/SessionOptions.h"
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/Scene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
@@ -52,6 +54,7 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
     look.scene = o.scene;
     look.save = saveCopy;
     look.overrides = o.overrides;
+    look.shown = false;
     auto opened = ShopSession::open(look, kWho, err);
     if (const int* code = std::get_if<int>(&opened)) return *code;
     engine::Scene& scene = std::get<std::unique_ptr<ShopSession>>(opened)->scene();
@@ -63,7 +66,24 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
     return kExitOk;
 }
 
+// Numbers that no run could play (NaN minutes, no seeds) are refused before anything starts, whoever set
+// them, rather than by the first run from the save.
+std::optional<std::string> PaybackCommand::mistake(const PaybackOptions& o) {
+    if (const auto wrong = SessionOptions::saveMistake(o.save)) return "--save " + *wrong;
+    if (!(std::isfinite(o.minutes) && o.minutes > 0 && o.minutes <= 1e6))
+        return "--minutes must be a number of minutes above 0 and at most one million";
+    if (!(std::isfinite(o.frameRate) && o.frameRate >= 1 && o.frameRate <= 1000))
+        return "--frame-rate must be a number of frames per second from 1 to 1000";
+    if (o.seeds < 1 || o.seeds > 1000) return "--seeds must be from 1 to 1000";
+    if (o.jobs < 0) return "--jobs must be 0 or more";
+    return std::nullopt;
+}
+
 int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream& err) {
+    if (const auto wrong = mistake(o)) {
+        err << kWho << ": " << *wrong << "\n";
+        return kExitUsage;
+    }
     if (!fs::is_regular_file(o.save)) {
         err << kWho << ": no save at \"" << o.save.string() << "\"\n";
         return kExitSave;

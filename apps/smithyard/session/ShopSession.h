@@ -105,7 +105,7 @@ private:
     double checkpointClock();
     RunInputs inputsOf(const SessionEnd& end) const;
     void fillRecord(const SessionEnd& end, RunRecord& record);
-    int closeSave(int code, std::ostream& err);
+    int closeSave(int code, RunRecord& record, std::ostream& err);
 
     SessionOptions options_;
     std::string command_;
