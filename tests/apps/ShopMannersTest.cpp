@@ -138,4 +138,15 @@ TEST_F(ShopMannersOnTheShop, AGreyedButtonAnswersAPressWithWhatItNeeds) {
     EXPECT_EQ(TapAnswers::needMore(2000, 1234.4), "Need 766 more");
 }
 
+TEST_F(ShopMannersOnTheShop, AForgeAtItsTopLevelAnswersATapWithMax) {
+    store.setInt("FFO01", 8); // the casting forge's last level
+    open();
+    engine::SceneObject& forge = *scene->find("Shop/CastingForge");
+    manners->answers().take();
+    tap(ScreenPlace::ofWorld(*scene, forge.node().position() + engine::Vec3(0.0f, 0.8f, 0.0f)));
+    const auto said = manners->answers().take();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "Max");
+}
+
 } // namespace
