@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -417,7 +418,9 @@ void SqliteStore::writeChanges() {
 }
 
 void SqliteStore::markChanged(const std::string& key, bool changed) {
-    if (changed) changed_.insert(key);
+    if (!changed) return;
+    const auto at = std::lower_bound(changed_.begin(), changed_.end(), key);
+    if (at == changed_.end() || *at != key) changed_.insert(at, key);
 }
 
 void SqliteStore::refuse(const std::string& reason) const {

@@ -38,6 +38,7 @@ PersonaKind personaNamed(const std::string& name) {
     return name == "none"      ? PersonaKind::None
            : name == "tapper"  ? PersonaKind::Tapper
            : name == "payback" ? PersonaKind::Payback
+           : name == "random"  ? PersonaKind::Random
                                : PersonaKind::Greedy;
 }
 
@@ -54,13 +55,15 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
         ->check(checkSpeed, "")
         ->type_name("max|N");
-    run.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    run.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
         ->check(checkFrameRate, "")
         ->type_name("HZ");
     run.add_flag("--quiet", o.quiet, "show only the summary");
+    run.add_flag("--brief-report", o.briefReport,
+                 "with --report: a timeline row a simulated minute and no chart, what a sweep reads");
     run.add_option("--buy", t.buy,
                    "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
         ->type_name("OFFER");
@@ -117,8 +120,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
     sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
     sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(checkMinutes, "");
-    sweep.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    sweep.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
         ->check(checkFrameRate, "")
@@ -137,6 +140,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
     sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
     sweep.add_flag("--quiet", o.quiet, "no progress bar");
+    sweep.add_flag("--full-reports", o.fullReports,
+                   "each run's report in full: a timeline row a simulated second and a chart");
 }
 
 // --set before the first --variant is for every variant; after one, for that variant.
