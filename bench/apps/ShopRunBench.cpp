@@ -7,9 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 namespace {
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_GreedyHour(benchmark::State& state) {
     double simulated = 0, wall = 0;
@@ -22,18 +29,27 @@ void BM_GreedyHour(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The speeds are also given on the thread's own clock (`cpu_`): on a machine shared with other work the wall
+// clock counts the time others hold the core, the thread's clock only the run's own.
 void BM_GreedyEightHours(benchmark::State& state) {
     for (auto _ : state) {
         BenchShop shop;
-        double total = 0, slowest = 0;
+        double total = 0, slowest = 0, cpuTotal = 0, cpuSlowest = 0;
         for (int hour = 0; hour < 8; ++hour) {
+            const double cpuBefore = threadSeconds();
             const double wall = shop.play(3600);
+            const double cpu = threadSeconds() - cpuBefore;
             total += wall;
             slowest = std::max(slowest, wall);
+            cpuTotal += cpu;
+            cpuSlowest = std::max(cpuSlowest, cpu);
             state.counters["hour_" + std::to_string(hour + 1) + "_speed"] = 3600 / wall;
+            state.counters["cpu_hour_" + std::to_string(hour + 1) + "_speed"] = 3600 / cpu;
         }
         state.counters["whole_run_speed"] = 8 * 3600 / total;
         state.counters["slowest_hour_speed"] = 3600 / slowest;
+        state.counters["cpu_whole_run_speed"] = 8 * 3600 / cpuTotal;
+        state.counters["cpu_slowest_hour_speed"] = 3600 / cpuSlowest;
     }
 }
 BENCHMARK(BM_GreedyEightHours)->Unit(benchmark::kMillisecond)->Iterations(1);
