@@ -19,13 +19,16 @@ double threadSeconds() {
 }
 
 void BM_GreedyHour(benchmark::State& state) {
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         BenchShop shop;
+        const double cpuBefore = threadSeconds();
         wall += shop.play(3600);
+        cpu += threadSeconds() - cpuBefore;
         simulated += 3600;
     }
     state.counters["simulated_seconds_per_wall_second"] = simulated / wall;
+    state.counters["cpu_simulated_seconds_per_second"] = simulated / cpu;
 }
 BENCHMARK(BM_GreedyHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -60,20 +63,28 @@ BENCHMARK(BM_GreedyEightHours)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_CrowdedShop(benchmark::State& state) {
     constexpr double kFill = 600, kMeasured = 600, kFrames = kMeasured * 60;
     for (auto _ : state) {
+        double cpu = 0;
         auto measure = [&](BenchShop::Kind kind, int& walkers) {
             BenchShop shop(kind);
             shop.play(kFill);
+            const double cpuBefore = threadSeconds();
             const double wall = shop.play(kMeasured);
+            cpu = threadSeconds() - cpuBefore;
             walkers = shop.walkers();
             return wall;
         };
         int crowd = 0, plain = 0;
         const double crowdedWall = measure(BenchShop::Kind::Crowded, crowd);
+        const double crowdedCpu = cpu;
         const double plainWall = measure(BenchShop::Kind::Default, plain);
+        const double plainCpu = cpu;
         state.counters["walkers"] = crowd;
         state.counters["crowded_speed"] = kMeasured / crowdedWall;
         state.counters["ns_per_walker_per_frame"] =
             (crowdedWall - plainWall) / kFrames / (crowd - plain) * 1e9;
+        state.counters["cpu_crowded_speed"] = kMeasured / crowdedCpu;
+        state.counters["cpu_ns_per_walker_per_frame"] =
+            (crowdedCpu - plainCpu) / kFrames / (crowd - plain) * 1e9;
     }
 }
 BENCHMARK(BM_CrowdedShop)->Unit(benchmark::kMillisecond)->Iterations(1);
