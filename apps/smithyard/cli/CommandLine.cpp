@@ -38,6 +38,7 @@ PersonaKind personaNamed(const std::string& name) {
     return name == "none"      ? PersonaKind::None
            : name == "tapper"  ? PersonaKind::Tapper
            : name == "payback" ? PersonaKind::Payback
+           : name == "random"  ? PersonaKind::Random
                                : PersonaKind::Greedy;
 }
 
@@ -54,8 +55,8 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
         ->check(checkSpeed, "")
         ->type_name("max|N");
-    run.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    run.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
         ->check(checkFrameRate, "")
@@ -119,8 +120,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
     sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
     sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(checkMinutes, "");
-    sweep.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    sweep.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
         ->check(checkFrameRate, "")
