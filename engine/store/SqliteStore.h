@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +107,9 @@ private:
     Statement commit_;
     Statement rollback_;
     ValueTable values_;
-    std::set<std::string> changed_;
+    // The keys changed since the last save, sorted and each once: a list that keeps its room between saves,
+    // so that a save of the few keys a payment changes costs no allocation.
+    std::vector<std::string> changed_;
     int saveCount_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace game {
 
@@ -78,7 +79,19 @@ void Currency::tellListeners() {
     if (!UpdateUI) return;
     // A listener may subscribe or unsubscribe while being told; the balance goes to those present at the
     // start.
-    const std::vector<Subscription> listeners = *UpdateUI;
+    std::vector<Subscription> own;
+    std::vector<Subscription>& listeners = isTelling_ ? own : telling_;
+    listeners.assign(UpdateUI->begin(), UpdateUI->end());
+    const bool wasTelling = std::exchange(isTelling_, true);
+    struct Done { // the flag and the kept list are put back even when a listener throws
+        bool& telling;
+        bool was;
+        std::vector<Subscription>& list;
+        ~Done() {
+            telling = was;
+            if (!was) list.clear();
+        }
+    } done{isTelling_, wasTelling, telling_};
     for (const auto& s : listeners)
         if (s.action) s.action(currentCoin);
 }

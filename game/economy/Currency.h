@@ -68,6 +68,10 @@ private:
     std::string key_;
     engine::KeyValueStore* store_ = nullptr; // the scene's store; the scene outlives its bank
     ListenerId nextListenerId_ = 1;
+    // The listeners being told, kept between payments so that telling them costs no allocation; a payment
+    // made while they are told (one listener pays) tells its own copy.
+    std::vector<Subscription> telling_;
+    bool isTelling_ = false;
 };
 
 } // namespace game

@@ -114,9 +114,13 @@ game::BoxCrate* ForgerManager::dropCrateAt(const engine::SceneObject& at) {
 
 // Every station runs this every frame: each reference is checked for life once, not at every use.
 void ForgerManager::onUpdate() {
-    if (!isMaxed) refreshIncome();
-    refreshPrice();
-    if (engine::Text* level = lvltext.get()) level->showNumber(currentLevel, integerText);
+    if (scene().shown()) {
+        if (!isMaxed) refreshIncome();
+        refreshPrice();
+        if (engine::Text* level = lvltext.get()) level->showNumber(currentLevel, integerText);
+    } else if (currentLevel >= maxLevel()) {
+        isMaxed = true; // what refreshing the price would find, without the labels nobody reads
+    }
     const bool affordable = canTransact();
     if (engine::Button* buy = button.get()) buy->interactable = affordable;
     engine::SceneObject* marker = UpgradeAvailbaleMarker.get();

@@ -57,6 +57,7 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
     look.scene = o.scene;
     look.save = saveCopy;
     look.overrides = o.overrides;
+    look.shown = false;
     auto opened = ShopSession::open(look, kWho, err);
     if (const int* code = std::get_if<int>(&opened)) return *code;
     engine::Scene& scene = std::get<std::unique_ptr<ShopSession>>(opened)->scene();

@@ -16,6 +16,7 @@
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/StopSignals.h"
 #include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "game/GameTypes.h"
 
 #include <fmt/format.h>
@@ -35,6 +36,18 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<Variant> variantsOf(const SweepOptions& o) {
     return o.variants.empty() ? std::vector<Variant>{{"base", {}}} : o.variants;
+}
+
+// The shop loaded once before the runs start leaves its navmesh in the cache for all of them, rather than
+// each building its own at once. A shop that does not load is left for the runs to report.
+void keepTheNavMesh(const engine::ComponentRegistry& registry, const nlohmann::json& content) {
+    engine::SceneSettings settings;
+    settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = false;
+    try {
+        engine::ContentLoader(registry).loadScene(content, settings);
+    } catch (const engine::ContentError&) {
+    }
 }
 
 // Every override of every variant fits the shop, before a single run starts; the content's hash is what
@@ -60,6 +73,7 @@ int checkOverrides(const SweepOptions& o, std::string& contentHash, std::ostream
             return kExitUsage;
         }
     }
+    keepTheNavMesh(registry, content);
     return kExitOk;
 }
 
@@ -73,6 +87,7 @@ RunOptions runOf(const SweepOptions& o, const Variant& v, uint64_t seed, const f
     run.seed = seed;
     run.frameRate = o.frameRate;
     run.reportDir = dir;
+    run.briefReport = !o.fullReports;
     run.quiet = true;
     run.overrides = o.overrides;
     run.overrides.insert(run.overrides.end(), v.overrides.begin(), v.overrides.end());

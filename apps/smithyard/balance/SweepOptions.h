@@ -26,9 +26,10 @@ struct SweepOptions {
     int shard = 1, shards = 1;     // --shard K/N runs every N-th run from the K-th
     std::filesystem::path out;
     bool quiet = false;
-    bool resume = false; // keep the finished runs in `out` and play the rest
-    bool force = false;  // clear `out` first, whatever it holds
-    std::string program; // what plays each run; empty: this program
+    bool resume = false;      // keep the finished runs in `out` and play the rest
+    bool force = false;       // clear `out` first, whatever it holds
+    bool fullReports = false; // each run's report in full, not only what the sweep reads
+    std::string program;      // what plays each run; empty: this program
 };
 
 struct SweepMergeOptions {

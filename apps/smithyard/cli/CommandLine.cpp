@@ -42,6 +42,7 @@ PersonaKind personaNamed(const std::string& name) {
     return name == "none"      ? PersonaKind::None
            : name == "tapper"  ? PersonaKind::Tapper
            : name == "payback" ? PersonaKind::Payback
+           : name == "random"  ? PersonaKind::Random
                                : PersonaKind::Greedy;
 }
 
@@ -58,13 +59,15 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
         ->check(checkSpeed, "")
         ->type_name("max|N");
-    run.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    run.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
         ->check(checkFrameRate, "")
         ->type_name("HZ");
     run.add_flag("--quiet", o.quiet, "show only the summary");
+    run.add_flag("--brief-report", o.briefReport,
+                 "with --report: a timeline row a simulated minute and no chart, what a sweep reads");
     run.add_option("--buy", t.buy,
                    "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
         ->type_name("OFFER");
@@ -111,8 +114,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
     sweep.add_option("--seeds", t.seeds, "the seeds: FIRST..LAST, or N for 1..N")->type_name("A..B|N");
     sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(checkMinutes, "");
-    sweep.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    sweep.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
         ->check(checkFrameRate, "")
@@ -139,6 +142,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_flag("--quiet", o.quiet, "no progress bar");
     sweep.add_flag("--resume", o.resume, "keep the finished runs in --out and play only the rest");
     sweep.add_flag("--force", o.force, "clear --out first, whatever sweep it holds")->excludes("--resume");
+    sweep.add_flag("--full-reports", o.fullReports,
+                   "each run's report in full: a timeline row a simulated second and a chart");
 }
 
 // --set before the first --variant is for every variant; after one, for that variant.

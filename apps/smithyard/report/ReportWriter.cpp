@@ -48,8 +48,9 @@ void ReportWriter::writeFile(const std::filesystem::path& target,
 // resumes, or merges, asks of a finished run.
 void ReportWriter::write(const RunRecord& record) const {
     writeFile(dir_ / "events.jsonl", [&record](std::ostream& out) { writeEventsJsonl(out, record); });
-    writeFile(dir_ / "timeline.csv", [&record](std::ostream& out) { writeTimelineCsv(out, record); });
-    writeFile(dir_ / "chart.svg", chartSvg(record));
+    writeFile(dir_ / "timeline.csv",
+              [this, &record](std::ostream& out) { writeTimelineCsv(out, record, brief_); });
+    if (!brief_) writeFile(dir_ / "chart.svg", chartSvg(record));
     writeFile(dir_ / "summary.json", summaryJson(record));
 }
 
@@ -163,7 +164,7 @@ std::string ReportWriter::timelineCsv(const RunRecord& r) {
     return std::move(out).str();
 }
 
-void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r) {
+void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r, bool minutesOnly) {
     std::string line =
         "time,coins,income_per_minute,customers_served,clerks,multiplier,counters_open,cash_takers";
     for (const std::string& forge : r.forges)
@@ -174,6 +175,7 @@ void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r) {
     const size_t forges = r.forges.size();
     for (size_t k = 0; k < r.timeline.size(); ++k) {
         const TimelineRow& row = r.timeline[k];
+        if (minutesOnly && std::fmod(row.time, 60.0) != 0) continue;
         line.clear(); // one row's text at a time, its buffer used again
         fmt::format_to(std::back_inserter(line), "{:.0f},{:.0f},{:.1f},{},{},{:g},{},{}", row.time, row.coins,
                        row.incomePerMinute, row.customersServed, row.clerks, rounded(row.multiplier, 2),

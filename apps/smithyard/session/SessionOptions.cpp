@@ -12,6 +12,13 @@ std::filesystem::path defaultSavePath() {
            "save.sqlite";
 }
 
+std::filesystem::path defaultCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "smithyard";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".cache" / "smithyard";
+}
+
 std::optional<std::string> SessionOptions::mistake() const {
     if (const auto wrong = saveMistake(save)) return "--save \"" + save.string() + "\" " + *wrong;
     return std::nullopt;

@@ -86,6 +86,8 @@ std::unique_ptr<ShopSession> ShopSession::openOn(const nlohmann::json& content, 
     settings.store = &store;
     settings.log = &session->log_;
     settings.startEpochSeconds = options.clockStart;
+    settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = options.shown;
     session->scene_ = engine::ContentLoader(registry()).loadScene(changed, settings);
     session->wallStart_ = Clock::now();
     return session;
@@ -96,7 +98,7 @@ std::unique_ptr<ShopSession> ShopSession::openOn(const nlohmann::json& content, 
 int ShopSession::openOutputs(std::ostream& err) {
     try {
         if (options_.reportDir) {
-            report_.emplace(*options_.reportDir);
+            report_.emplace(*options_.reportDir, options_.briefReport);
             report_->prepare();
         }
         if (options_.logFile) log_.attach(std::make_shared<engine::FileLogSink>(*options_.logFile));
@@ -150,6 +152,8 @@ int ShopSession::loadScene(const nlohmann::json& content, engine::KeyValueStore&
     settings.store = &store;
     settings.log = &log_;
     settings.startEpochSeconds = options_.clockStart; // simulated: the same seed writes the same log
+    settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = options_.shown;
     try {
         scene_ = engine::ContentLoader(registry()).loadScene(content, settings);
     } catch (const engine::ContentError& e) {

@@ -5,7 +5,9 @@
 #include "apps/smithyard/session/FrameFault.h"
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/session/StopSignals.h"
+#include "apps/smithyard/shop/ShopManners.h"
 #include "apps/smithyard/window/ShopFront.h"
+#include "apps/smithyard/window/ShopGuide.h"
 #include "engine/store/StoreError.h"
 #include "front/FrontError.h"
 #include "front/render/GameRenderer.h"
@@ -49,15 +51,18 @@ std::optional<front::InputScript> scriptOf(const PlayOptions& options) {
 
 // The steps of the loop that belong to the game: the session after each step, a fault ending the session,
 // the signals, the recording of the pointer.
-front::LoopOptions loopOptionsOf(const PlayOptions& options, ShopSession& session, const StopSignals& signals,
-                                 std::optional<FrameFault>& fault,
+front::LoopOptions loopOptionsOf(const PlayOptions& options, ShopSession& session, ShopManners& manners,
+                                 const StopSignals& signals, std::optional<FrameFault>& fault,
                                  std::optional<front::InputRecorder>& recorder,
                                  const front::InputScript* script) {
     front::LoopOptions loop;
     loop.frames = options.frames;
     loop.screenshot = options.screenshot;
     loop.script = script;
-    loop.afterStep = [&session] { session.afterFrame(); };
+    loop.afterStep = [&session, &manners] {
+        session.afterFrame();
+        manners.afterStep(); // panels, tap answers, markers, crates: a replay of the recording does the same
+    };
     loop.shouldStop = [&signals] { return signals.received() != 0; };
     loop.runStep = [&fault](const std::function<void()>& step) {
         fault = FrameFault::during(step);
@@ -132,11 +137,14 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
 
     StopSignals signals;
     std::optional<FrameFault> fault;
+    ShopManners manners(session.scene());
     front::PlayLoop loop(
         front->window, front->renderer, session.scene(),
-        loopOptionsOf(options, session, signals, fault, recorder, script ? &*script : nullptr), err);
+        loopOptionsOf(options, session, manners, signals, fault, recorder, script ? &*script : nullptr), err);
     ShopFront shopFront(session.scene(), err); // F1 overlay, sound and M
     shopFront.addTo(loop);
+    ShopGuide guide(manners, shopFront.sound());
+    loop.addLayer(guide);
     if (setUp) setUp(loop);
 
     SessionEnd end;
