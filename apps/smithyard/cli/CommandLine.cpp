@@ -68,12 +68,14 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_flag("--quiet", o.quiet, "show only the summary");
     run.add_flag("--brief-report", o.briefReport,
                  "with --report: a timeline row a simulated minute and no chart, what a sweep reads");
-    run.add_option("--buy", t.buy,
-                   "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
+    run.add_option(
+           "--buy", t.buy,
+           "what-if play: buy this offer once affordable (\"clerk 2\"; nothing: none), then only open "
+           "crates")
         ->type_name("OFFER");
     run.add_flag("--fail-on-stall", o.failOnStall,
-                 "exit 8 when the shop stalls (nothing earned for 5 minutes, "
-                 "nothing affordable)");
+                 "exit 8 when the shop stalls (nothing earned for 5 minutes after the first, "
+                 "whatever is affordable)");
     run.add_option("--replay", t.replay, "play the input recorded by `smithyard play --record` instead")
         ->type_name("FILE")
         ->excludes("--persona")
