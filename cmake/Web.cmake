@@ -74,6 +74,7 @@ set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 # as the native build finds it, the exit code handed back.
 add_executable(smithyard_node apps/smithyard/web/NodeMain.cpp)
 target_link_libraries(smithyard_node PRIVATE smithyard_app)
+target_compile_definitions(smithyard_node PRIVATE SMITHYARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_options(smithyard_node PRIVATE ${WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1
                     -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(smithyard_node PROPERTIES OUTPUT_NAME smithyard SUFFIX ".js")

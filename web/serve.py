@@ -13,6 +13,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
                       ".js": "text/javascript", ".data": "application/octet-stream"}
 
+    # Always the file as it is now: a build rewrites the site within the second the browser last saw it,
+    # which a comparison of whole-second times would call unchanged.
+    def send_head(self):
+        del self.headers["If-Modified-Since"]
+        return super().send_head()
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()

@@ -8,8 +8,8 @@ import { chromium } from 'playwright-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
-export function serve(site) {
-  const server = spawn('python3', [path.join(root, 'web/serve.py'), site, '--port', '0', '--quiet'],
+export function serve(site, loud = false) {
+  const server = spawn('python3', [path.join(root, 'web/serve.py'), site, '--port', '0', ...(loud ? [] : ['--quiet'])],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
@@ -42,4 +42,15 @@ export async function started(page, timeout = 30000) {
 export async function pagePoint(page, x, y) {
   const box = await page.locator('#canvas').boundingBox();
   return { x: box.x + x / 1080 * box.width, y: box.y + y / 1920 * box.height };
+}
+
+// Asks the page until `question` (an async function run in it) answers true. Unlike waitForFunction, the
+// answer of an async function is awaited.
+export async function until(page, question, arg, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (await page.evaluate(question, arg)) return;
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  throw new Error('timed out waiting for ' + what);
 }

@@ -175,6 +175,7 @@
       requestAnimationFrame(() => { window.smithyardTimes.firstFrame = performance.now(); });
       for (const line of errorLines.splice(0)) notice(line);
       keepSave();
+      checkForNewBuild();
     },
     smithyardSaved: keepSave,
   };
@@ -206,9 +207,18 @@
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
+  // Once the game runs: whether a new build is served. The browser asks by itself too, but may wait hours.
+  function checkForNewBuild() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.getRegistration()
+      .then((registration) => registration && registration.update())
+      .catch((err) => console.warn('smithyard: no update', err));
+  }
   if ('serviceWorker' in navigator) {
     const hadWorker = !!navigator.serviceWorker.controller;
-    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('smithyard: no offline copy', err));
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .catch((err) => console.warn('smithyard: no offline copy', err));
+
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (hadWorker) notice('A new version of Smithyard is ready: reload the page to play it.');
     });

@@ -6,8 +6,10 @@ const CACHE = 'smithyard-' + BUILD;
 const FILES = ['./', 'index.html', 'page.js', 'smithyard-web.js', 'smithyard-web.wasm', 'smithyard-web.data',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
+// Fetched past the browser's own HTTP cache, which may still hold the last build's files.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const fresh = FILES.map((name) => new Request(name, { cache: 'reload' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -8,7 +8,9 @@
 
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,16 +28,36 @@ std::optional<std::string> nativeOnly(const smithyard::ParsedCommand& parsed) {
     return std::nullopt;
 }
 
+// Under node the program is node itself, so the shop cannot be found beside the program as the native one
+// finds it; a command that plays a shop and names none plays the source tree's, which this build sits in.
+std::vector<const char*> withDefaultShop(int argc, char** argv) {
+    std::vector<const char*> args(argv, argv + argc);
+    const std::set<std::string> playing{"run", "play", "sweep", "payback"};
+    if (argc < 2 || !playing.count(argv[1])) return args;
+    for (int i = 2; i < argc; ++i)
+        if (std::string(argv[i]) == "--")
+            break;
+        else if (std::string(argv[i]).rfind("--scene", 0) == 0)
+            return args;
+    static const std::string shop = std::string(SMITHYARD_SOURCE_DIR) + "/content/shop.json";
+    args.insert(args.begin() + 2, {"--scene", shop.c_str()});
+    return args;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (auto refusal = nativeOnly(smithyard::CommandLine::parse(argc, argv))) {
+    const std::vector<const char*> args = withDefaultShop(argc, argv);
+    argc = static_cast<int>(args.size());
+    const char* const* argvWithShop = args.data();
+    if (auto refusal = nativeOnly(smithyard::CommandLine::parse(argc, argvWithShop))) {
         std::cerr << *refusal << "\n";
         return smithyard::kExitUsage;
     }
-    return smithyard::Program::main(argc, argv, [](const smithyard::PlayOptions&, int, const char* const*) {
-        std::cerr << "smithyard play: the window is native only; in the browser open the page "
-                     "(make web-serve)\n";
-        return static_cast<int>(smithyard::kExitUsage);
-    });
+    return smithyard::Program::main(
+        argc, argvWithShop, [](const smithyard::PlayOptions&, int, const char* const*) {
+            std::cerr << "smithyard play: the window is native only; in the browser open the page "
+                         "(make web-serve)\n";
+            return static_cast<int>(smithyard::kExitUsage);
+        });
 }
