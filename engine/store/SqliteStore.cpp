@@ -285,17 +285,9 @@ void SqliteStore::checkPrefsColumns() const {
 // Anything the columns allow beyond what this store declares (another collation, a check, a default, a
 // table without row ids) could lose keys or fail every save: a key compared without case finds "CASH" where
 // "cash" was meant, a check refuses a balance. So the declaration must be the store's own, up to case and
-// spacing.
+// spacing. (The declaration is read rather than each column's collation, which only builds of SQLite with
+// column metadata can tell, and the browser's is not one.)
 void SqliteStore::checkPrefsDeclaration(const std::vector<SchemaEntry>& schema) const {
-    for (const char* column : {"key", "value"}) {
-        const char* collation = nullptr;
-        if (sqlite3_table_column_metadata(db_.get(), "main", "prefs", column, nullptr, &collation, nullptr,
-                                          nullptr, nullptr) != SQLITE_OK)
-            refuse(lastError());
-        if (!collation || !sameWord(collation, "BINARY"))
-            refuse("its prefs column " + std::string(column) + " compares by " +
-                   (collation ? collation : "nothing") + ", not byte by byte");
-    }
     for (const auto& entry : schema)
         if (entry.type == "table" && evenedOut(entry.sql) != evenedOut(kCreatePrefs))
             refuse("its prefs table is declared as " + quoted(entry.sql) + " instead of " +

@@ -20,11 +20,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -173,13 +175,20 @@ protected:
         o.input = input;
         if (report) o.reportDir = dir / name;
         std::ostringstream out, err;
-        EXPECT_EQ(PlayCommand::run(o, out, err,
-                                   [&layers](front::PlayLoop& loop) {
-                                       for (front::FrontLayer* layer : layers)
-                                           loop.addLayer(*layer);
-                                   }),
-                  kExitOk)
-            << err.str();
+        const auto addLayers = [&layers](front::PlayLoop& loop) {
+            for (front::FrontLayer* layer : layers)
+                loop.addLayer(*layer);
+        };
+        int code = PlayCommand::run(o, out, err, addLayers);
+        // A virtual display shared by many test runs at once is now and then not there for a moment; the
+        // session is tried again on a fresh save rather than failing on what the shop did not do.
+        for (int again = 0; again < 3 && code == kExitWindow; ++again) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            fs::remove(o.save);
+            err.str("");
+            code = PlayCommand::run(o, out, err, addLayers);
+        }
+        EXPECT_EQ(code, kExitOk) << err.str();
         if (report) summary = nlohmann::json::parse(fileText(dir / name / "summary.json"));
         return ShotImage::read(*o.screenshot);
     }

@@ -74,11 +74,14 @@ std::optional<engine::Vec2> FirstSteps::nextStep(const engine::Scene& scene, int
             return std::nullopt; // not over a panel
     if (clerks == 0) {
         if (upgradeOpen) return std::nullopt;
-        if (const game::BoxCrate* crate = waitingHire(scene))
+        const bool shopOpen = panel && panel->object().activeInHierarchy();
+        if (const game::BoxCrate* crate = waitingHire(scene)) {
+            if (shopOpen) return std::nullopt; // the crate is under the panel: the hand waits for it to close
             return ScreenPlace::ofWorld(scene, crate->node().position() + engine::Vec3(0.0f, 1.4f, 0.0f));
+        }
         if (!panel) return std::nullopt;
         if (const game::Slot* offer = firstClerkOffer(*panel)) {
-            if (panel->object().activeInHierarchy()) return pointOn(offer->object());
+            if (shopOpen) return pointOn(offer->object());
             if (const auto* button = buttonOfIcon(panel->updateicon.get())) return pointOn(*button);
         }
         return std::nullopt;

@@ -51,7 +51,10 @@ void MarkerRules::hold(engine::SceneObject& marker, MarkerPlace::Kind kind, engi
     if (!rect) return;
     const engine::Vec2 place = gamesPlace(marker, placedEveryFrame);
     if (!marker.activeInHierarchy()) return;
-    const engine::Vec2 inside = heldInside(place, rect->size * 0.5f);
+    engine::Vec2 inside = heldInside(place, rect->size * 0.5f);
+    // Held against the edge, it would sit on the thing's own price tag: it stands above it instead.
+    if (inside != place && glm::distance(inside, aim) < kClearOfAim)
+        inside = heldInside(inside - engine::Vec2(0.0f, kClearOfAim), rect->size * 0.5f);
     if (rect->position != inside) rect->position = inside;
     shown_.push_back({kind, engine::Ref<engine::SceneObject>(&marker), inside, aim, inside != place});
 }

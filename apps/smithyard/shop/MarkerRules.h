@@ -29,6 +29,7 @@ public:
     static constexpr float kMargin = 16.0f;      // logical pixels kept free at the screen's edges
     static constexpr float kTopBand = 150.0f;    // the balance
     static constexpr float kBottomBand = 230.0f; // the Shop and Upgrade buttons
+    static constexpr float kClearOfAim = 120.0f; // a held marker keeps this far from what it stands for
 
     void afterStep(engine::Scene& scene);
     const std::vector<MarkerPlace>& shown() const { return shown_; }

@@ -66,6 +66,15 @@ void PanelRules::afterStep(engine::Scene& scene) {
     showEffects();
 }
 
+// A forge whose level shows on a sign in the world leaves its panel's "Level" empty: the panel says it too.
+void PanelRules::showLevel(const engine::SceneObject& panel, const game::ForgerManager& forge) {
+    engine::Node* line = panel.node().find("Level");
+    auto* text = line ? line->object().getComponent<engine::Text>() : nullptr;
+    if (!text || forge.lvltext == text) return;
+    const std::string level = std::to_string(forge.currentLevel);
+    if (text->text != level) text->text = level;
+}
+
 bool PanelRules::anyOpen() const {
     return std::any_of(panels_.begin(), panels_.end(),
                        [](const Panel& p) { return p.object && p.object->activeInHierarchy(); });
@@ -94,6 +103,7 @@ void PanelRules::showEffects() {
         const auto* forge = findForge(*p.object);
         const std::string wanted = forge && forge->isMaxed ? "Top level" : effect;
         if (text->text != wanted) text->text = wanted;
+        if (forge) showLevel(*p.object, *forge);
     }
 }
 

@@ -37,6 +37,7 @@ private:
     void closeOnOutsidePress(engine::Scene& scene);
     void closeUpOffers();
     void showEffects();
+    static void showLevel(const engine::SceneObject& panel, const game::ForgerManager& forge);
 
     const game::ForgerManager* findForge(const engine::SceneObject& panel) const;
 

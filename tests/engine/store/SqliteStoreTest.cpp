@@ -331,7 +331,7 @@ const RefusedCase kRefusedCases[] = {
      [](const fs::path& file) {
          runSql(file, "create table prefs(key TEXT COLLATE NOCASE PRIMARY KEY, value NOT NULL)");
      },
-     "its prefs column key compares by NOCASE"},
+     "its prefs table is declared as \"CREATE TABLE prefs(key TEXT COLLATE NOCASE PRIMARY KEY"},
     {"PrefsWithACheckOnValues",
      [](const fs::path& file) {
          runSql(file, "create table prefs(key TEXT PRIMARY KEY, value NOT NULL CHECK(value < 300))");
