@@ -6,6 +6,8 @@
 #include "apps/smithyard/cli/Program.h"
 #include "apps/smithyard/session/ExitCodes.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -13,6 +15,21 @@
 #include <vector>
 
 namespace {
+
+// Where the default save lives and where the save's check copy is made, as for the native program. The
+// compiled program starts with an environment of its own; node's is read from the process's own file (the
+// program sees the machine's files).
+void takeNodeEnvironment() {
+    std::ifstream file("/proc/self/environ", std::ios::binary);
+    std::string entry;
+    while (std::getline(file, entry, '\0')) {
+        const auto equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = entry.substr(0, equals);
+        if (name == "HOME" || name == "XDG_DATA_HOME" || name == "TMPDIR")
+            setenv(name.c_str(), entry.c_str() + equals + 1, 1);
+    }
+}
 
 std::optional<std::string> nativeOnly(const smithyard::ParsedCommand& parsed) {
     using namespace smithyard;
@@ -47,6 +64,7 @@ std::vector<const char*> withDefaultShop(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    takeNodeEnvironment();
     const std::vector<const char*> args = withDefaultShop(argc, argv);
     argc = static_cast<int>(args.size());
     const char* const* argvWithShop = args.data();
