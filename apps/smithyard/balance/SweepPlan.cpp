@@ -87,7 +87,10 @@ bool SweepPlan::nameIsSafe(const std::string& name) {
 }
 
 bool SweepPlan::personaIsKnown(const std::string& name) {
-    return name == "none" || name == "tapper" || name == "greedy" || name == "payback";
+    for (PersonaKind kind : {PersonaKind::None, PersonaKind::Tapper, PersonaKind::Greedy,
+                             PersonaKind::Payback, PersonaKind::Random})
+        if (personaName(kind) == name) return true;
+    return false;
 }
 
 SweepPlan SweepPlan::of(const SweepOptions& o, const std::string& contentHash) {
@@ -133,8 +136,8 @@ SweepPlan SweepPlan::read(const nlohmann::json& j) {
     plan.minutes = numberIn(j, "minutes", 0, 1e6, false);
     plan.persona = textOf(j, "persona");
     if (!personaIsKnown(plan.persona))
-        throw SweepPlanError("\"persona\" must be none, tapper, greedy or payback, not \"" + plan.persona +
-                             "\"");
+        throw SweepPlanError("\"persona\" must be none, tapper, greedy, payback or random, not \"" +
+                             plan.persona + "\"");
     plan.frameRate = numberIn(j, "frame_rate", 1, 1000, true);
     plan.firstSeed = seedOf(j, "first_seed");
     plan.lastSeed = seedOf(j, "last_seed");
