@@ -1,10 +1,11 @@
-// The browser and node have no CPU affinity masks and no parent-death signal; their C library declares these
-// calls without defining them. Only the sweep, which the web build refuses before it starts any run, reaches
-// them: refusing the call lets its CPU count fall back to the hardware count, as on any system without them.
+// The few process calls the browser's C library declares but does not have: the sweep's child processes and
+// the CPU count of a batch system's share. There are no child processes in the compiled program (its
+// sweep and payback refuse to start), so each fails as on a system without it.
 #define _GNU_SOURCE
 #include <errno.h>
 #include <sched.h>
-#include <sys/prctl.h>
+#include <stddef.h>
+#include <sys/types.h>
 
 int sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
     (void)pid;
@@ -17,7 +18,7 @@ int sched_getaffinity(pid_t pid, size_t size, cpu_set_t* set) {
 int __sched_cpucount(size_t size, const cpu_set_t* set) {
     (void)size;
     (void)set;
-    return 0;
+    return 1;
 }
 
 int prctl(int option, ...) {
