@@ -70,12 +70,22 @@ protected:
     static int exitCode(std::optional<int> status) {
         return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
+    // The command line of a process, or nothing once it has gone: a process that ends while it is read
+    // makes the read fail.
+    static std::string commandLineOf(const fs::path& process) {
+        try {
+            std::ifstream in(process / "cmdline", std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            return {};
+        }
+    }
     // Processes whose command line names `out`: the sweep's runs.
     static int runsPlaying(const fs::path& out) {
         int n = 0;
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-            std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::error_code ec;
+        for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string cmdline = commandLineOf(it->path());
             if (cmdline.find(std::string("run") + '\0') != std::string::npos &&
                 cmdline.find(out.string() + "/runs/") != std::string::npos)
                 ++n;
