@@ -38,9 +38,29 @@ front::WindowOptions windowOptions(const PlayOptions& o) {
     return w;
 }
 
-std::optional<front::InputScript> scriptOf(const PlayOptions& options) {
-    if (!options.input) return std::nullopt;
-    return front::InputScript::load(*options.input);
+// The input file to push into the window, read before anything else: one that does not read is a usage
+// error that touches nothing.
+int readScript(const PlayOptions& options, std::optional<front::InputScript>& script, std::ostream& err) {
+    if (!options.input) return kExitOk;
+    try {
+        script = front::InputScript::load(*options.input);
+    } catch (const front::InputScriptError& e) {
+        err << kCommand << ": " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+int openRecording(const PlayOptions& options, std::optional<front::InputRecorder>& recorder,
+                  std::ostream& err) {
+    if (!options.record) return kExitOk;
+    try {
+        recorder.emplace(*options.record);
+    } catch (const front::InputScriptError& e) {
+        err << kCommand << ": " << e.what() << "\n";
+        return kExitReport;
+    }
+    return kExitOk;
 }
 
 // The steps of the loop that belong to the game: the session after each step, a fault ending the session,
@@ -84,12 +104,7 @@ int finishRecording(std::optional<front::InputRecorder>& recorder, const engine:
 int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream& err,
                      const std::function<void(front::PlayLoop&)>& setUp) {
     std::optional<front::InputScript> script;
-    try {
-        script = scriptOf(options);
-    } catch (const front::InputScriptError& e) {
-        err << kCommand << ": " << e.what() << "\n";
-        return kExitUsage;
-    }
+    if (const int code = readScript(options, script, err); code != kExitOk) return code;
 
     std::unique_ptr<Front> front;
     try {
@@ -105,14 +120,7 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     session.watchPurchases(); // a person says nothing of what they bought
 
     std::optional<front::InputRecorder> recorder;
-    if (options.record) {
-        try {
-            recorder.emplace(*options.record);
-        } catch (const front::InputScriptError& e) {
-            err << kCommand << ": " << e.what() << "\n";
-            return kExitReport;
-        }
-    }
+    if (const int code = openRecording(options, recorder, err); code != kExitOk) return code;
 
     StopSignals signals;
     std::optional<FrameFault> fault;
