@@ -30,11 +30,11 @@ const std::map<std::string, std::set<std::string>> kLayers = {
     {"apps", {"engine", "front", "game"}},
 };
 
-// The engine's floors: 0 core; 1 the services that stand on core alone; 2 physics (on render); 3 input (on
-// ui, physics and render); 4 the assembly that composes them all.
+// The engine's floors: 0 core; 1 the services that stand on core alone; 2 input (on ui, physics and
+// render); 3 the assembly that composes them all.
 const std::map<std::string, int> kEngineFloors = {
     {"core", 0},   {"util", 1}, {"store", 1},   {"tween", 1}, {"nav", 1},
-    {"render", 1}, {"ui", 1},   {"physics", 2}, {"input", 3}, {"assembly", 4},
+    {"render", 1}, {"ui", 1},   {"physics", 1}, {"input", 2}, {"assembly", 3},
 };
 
 // The apps' floors: 0 the shop as a player meets it (its offers, names, taps); 1 watching and reporting a

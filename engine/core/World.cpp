@@ -8,7 +8,7 @@
 
 namespace engine {
 
-World::World(double fixedStep) : fixedStep_(fixedStep) {}
+World::World(double fixedStep, Scene& self) : scene_(self), fixedStep_(fixedStep) {}
 
 World::~World() {
     // Everything dies with the world, so that no reference outlives it; routines go before their owners.

@@ -11,7 +11,7 @@
 #include "front/window/FixedStepClock.h"
 #include "front/window/GameWindow.h"
 #include "front/window/InputRecorder.h"
-#include "front/window/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "front/window/PlayLoop.h"
 #include "front/window/Screenshot.h"
 
@@ -40,11 +40,11 @@ front::WindowOptions windowOptions(const PlayOptions& o) {
 
 // The input file to push into the window, read before anything else: one that does not read is a usage
 // error that touches nothing.
-int readScript(const PlayOptions& options, std::optional<front::InputScript>& script, std::ostream& err) {
+int readScript(const PlayOptions& options, std::optional<engine::InputScript>& script, std::ostream& err) {
     if (!options.input) return kExitOk;
     try {
-        script = front::InputScript::load(*options.input);
-    } catch (const front::InputScriptError& e) {
+        script = engine::InputScript::load(*options.input);
+    } catch (const engine::InputScriptError& e) {
         err << kCommand << ": " << e.what() << "\n";
         return kExitUsage;
     }
@@ -56,7 +56,7 @@ int openRecording(const PlayOptions& options, std::optional<front::InputRecorder
     if (!options.record) return kExitOk;
     try {
         recorder.emplace(*options.record);
-    } catch (const front::InputScriptError& e) {
+    } catch (const engine::InputScriptError& e) {
         err << kCommand << ": " << e.what() << "\n";
         return kExitReport;
     }
@@ -68,7 +68,7 @@ int openRecording(const PlayOptions& options, std::optional<front::InputRecorder
 front::LoopOptions loopOptionsOf(const PlayOptions& options, ShopSession& session, const StopSignals& signals,
                                  std::optional<FrameFault>& fault,
                                  std::optional<front::InputRecorder>& recorder,
-                                 const front::InputScript* script) {
+                                 const engine::InputScript* script) {
     front::LoopOptions loop;
     loop.frames = options.frames;
     loop.screenshot = options.screenshot;
@@ -92,7 +92,7 @@ int finishRecording(std::optional<front::InputRecorder>& recorder, const engine:
     if (!recorder) return kExitOk;
     try {
         recorder->finish(static_cast<long long>(scene.frameCount()));
-    } catch (const front::InputScriptError& e) {
+    } catch (const engine::InputScriptError& e) {
         err << kCommand << ": " << e.what() << "\n";
         return kExitReport;
     }
@@ -103,7 +103,7 @@ int finishRecording(std::optional<front::InputRecorder>& recorder, const engine:
 
 int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream& err,
                      const std::function<void(front::PlayLoop&)>& setUp) {
-    std::optional<front::InputScript> script;
+    std::optional<engine::InputScript> script;
     if (const int code = readScript(options, script, err); code != kExitOk) return code;
 
     std::unique_ptr<Front> front;
