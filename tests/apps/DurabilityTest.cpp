@@ -16,6 +16,7 @@
 #include "game/frame/GameManager.h"
 #include "game/shopfloor/CounterManager.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +143,8 @@ bool killedAfter(const fs::path& save, std::chrono::milliseconds wait, uint64_t 
 }
 
 TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) {
-    const fs::path dir = fs::temp_directory_path() / ("smithyard-durability-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::TempFolder temp("durability");
+    const std::filesystem::path& dir = temp.path();
     const fs::path save = dir / "save.sqlite";
     const PriceList prices;
     std::mt19937 random(20261224);
@@ -189,7 +189,6 @@ TEST(DurabilityTest, KilledAtRandomMomentsTheGameContinuesAndKeepsWhatItBought) 
               << " coins and " << last.bought << " coins of purchases; the file alone was behind in "
               << fileAloneBehind << " trials, by at most " << mostBehind << " coins\n";
     EXPECT_GT(last.bought, 0) << "the runs never got to buy anything";
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/GuardedStore.h"
 #include "engine/store/StoreError.h"
-#include "tests/engine/store/TempFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -67,7 +67,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    testing_support::TempFolder folder;
     fs::path file = folder / "save.sqlite";
 };
 
@@ -280,7 +280,7 @@ const RefusedCase kRefusedCases[] = {
 
 class SqliteStoreRefuses : public ::testing::TestWithParam<RefusedCase> {
 protected:
-    test::TempFolder folder;
+    testing_support::TempFolder folder;
     fs::path file = folder / "save.sqlite";
 };
 
