@@ -105,7 +105,8 @@ engine::Routine NPCAIClient::TrackDistance(engine::Vec3 lookDir, std::function<v
         if (engine::lengthSquared(walker->velocity()) != 0.0f) continue;
         const engine::Vec3 standsOn = node().position() - heightOffset;
         // The squared distance against the plain stopping distance: stopping distances stay at most 1.
-        if (engine::distanceSquared(walker->destination(), standsOn) > walker->getStoppingDistance()) continue;
+        if (engine::distanceSquared(walker->destination(), standsOn) > walker->getStoppingDistance())
+            continue;
         break;
     }
     scene().log().write("<color=green> Reached </color>");

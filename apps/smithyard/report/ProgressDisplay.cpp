@@ -1,8 +1,8 @@
 #include "apps/smithyard/report/ProgressDisplay.h"
 
 #include "apps/smithyard/report/ChartAxis.h"
-#include "apps/smithyard/shop/ReadableName.h"
 #include "apps/smithyard/report/StallWatch.h"
+#include "apps/smithyard/shop/ReadableName.h"
 
 #include <fmt/format.h>
 

@@ -6,12 +6,12 @@
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/session/StopSignals.h"
 #include "apps/smithyard/window/ShopFront.h"
+#include "engine/input/InputScript.h"
 #include "front/FrontError.h"
 #include "front/render/GameRenderer.h"
 #include "front/window/FixedStepClock.h"
 #include "front/window/GameWindow.h"
 #include "front/window/InputRecorder.h"
-#include "engine/input/InputScript.h"
 #include "front/window/PlayLoop.h"
 #include "front/window/Screenshot.h"
 

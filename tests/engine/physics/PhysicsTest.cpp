@@ -111,12 +111,16 @@ TEST(Physics, AFarBodyIsSeenOnceAnythingBringsItsBoxIn) {
         std::function<void(Scene& scene, Node& door, Node& carrier, BoxCollider& box)> bringIn;
     };
     const Case cases[] = {
-        {"its parent carries it", [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setPosition(Vec3(0)); }},
-        {"its parent grows", [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setLocalScale(Vec3(40.0f)); }},
+        {"its parent carries it",
+         [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setPosition(Vec3(0)); }},
+        {"its parent grows",
+         [](Scene&, Node&, Node& carrier, BoxCollider&) { carrier.setLocalScale(Vec3(40.0f)); }},
         {"its box grows", [](Scene&, Node&, Node&, BoxCollider& box) { box.setSize(Vec3(50.0f)); }},
         {"its box is offset", [](Scene&, Node&, Node&, BoxCollider& box) { box.setCenter(Vec3(-20, 0, 0)); }},
-        {"the trigger comes to it", [](Scene&, Node& door, Node&, BoxCollider&) { door.setPosition(Vec3(20, 0, 0)); }},
-        {"the trigger grows", [](Scene&, Node& door, Node&, BoxCollider&) { door.setLocalScale(Vec3(45.0f)); }},
+        {"the trigger comes to it",
+         [](Scene&, Node& door, Node&, BoxCollider&) { door.setPosition(Vec3(20, 0, 0)); }},
+        {"the trigger grows",
+         [](Scene&, Node& door, Node&, BoxCollider&) { door.setLocalScale(Vec3(45.0f)); }},
         {"the scene changed on the way",
          [](Scene& scene, Node&, Node& carrier, BoxCollider&) {
              scene.createObject("newcomer").addComponent<BoxCollider>();
