@@ -19,7 +19,7 @@ PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtw
             fonts-dejavu-core xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev \
             clang-format git
 
-.PHONY: all deps configure build test run play bench fuzz format clean
+.PHONY: all deps configure build test run play bench fuzz format format-check clean
 
 all: build
 
@@ -72,6 +72,10 @@ fuzz: deps
 
 format: deps
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+# What CI checks: every tracked header and source already as `make format` leaves it.
+format-check: deps
+	@clang-format --dry-run -Werror $$(git ls-files '*.h' '*.cpp')
 
 clean:
 	@rm -rf $(BUILD)
