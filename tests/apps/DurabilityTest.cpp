@@ -4,12 +4,12 @@
 // bought (the coins earned, in effect) never falls, as it would if a purchase were paid for and lost.
 //
 // A handful of trials run with the tests; SMITHYARD_DURABILITY_TRIALS=1000 runs a long trial by hand.
+#include "apps/smithyard/session/ShopSession.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
-#include "game/GameTypes.h"
 #include "game/economy/ForgerManager.h"
 #include "game/economy/Slot.h"
 #include "game/economy/unlockAble.h"
@@ -45,17 +45,17 @@ const fs::path kShop = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
 class PriceList {
 public:
     PriceList() {
-        settings_.store = &store_;
-        scene_ = engine::ContentLoader(registry_).loadSceneFile(kShop, settings_);
-        for (game::GameManager* manager : scene_->findAll<game::GameManager>())
+        session_ = smithyard::ShopSession::openOn(engine::ContentLoader::readJsonFile(kShop), store_);
+        engine::Scene& scene = session_->scene();
+        for (game::GameManager* manager : scene.findAll<game::GameManager>())
             for (size_t i = 0; i < manager->slots.size(); ++i)
                 if (manager->slots[i]) slots_["p_id" + std::to_string(i)] = manager->slots[i]->price;
-        for (game::ForgerManager* forger : scene_->findAll<game::ForgerManager>())
+        for (game::ForgerManager* forger : scene.findAll<game::ForgerManager>())
             for (size_t level = 0; level < forger->Pricing.size(); ++level)
                 levels_[forger->keyid].push_back(forger->Pricing[level].value);
-        for (game::unlockAble* area : scene_->findAll<game::unlockAble>())
+        for (game::unlockAble* area : scene.findAll<game::unlockAble>())
             areas_[area->object().name()] = area->Price;
-        for (game::CounterManager* counters : scene_->findAll<game::CounterManager>()) {
+        for (game::CounterManager* counters : scene.findAll<game::CounterManager>()) {
             upgradeKey_ = counters->cashCounterUpgrades.upgradeName;
             for (const auto& row : counters->cashCounterUpgrades.upgradeItems)
                 upgrades_.push_back(row.cost);
@@ -91,10 +91,8 @@ public:
     }
 
 private:
-    engine::ComponentRegistry registry_ = game::gameRegistry();
     engine::MemoryStore store_;
-    engine::SceneSettings settings_;
-    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<smithyard::ShopSession> session_;
     std::map<std::string, double> slots_, areas_;
     std::map<std::string, std::vector<double>> levels_;
     std::string upgradeKey_;
