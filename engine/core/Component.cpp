@@ -19,10 +19,6 @@ bool Component::wantsTriggerEvents() const {
     return typeInfo().hearsTriggers;
 }
 
-Scene& Component::scene() const {
-    return world_->scene();
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -109,6 +109,7 @@ Component& World::attach(SceneObject& object, std::unique_ptr<Component> compone
     c.object_ = &object;
     c.node_ = &object.node();
     c.world_ = this;
+    c.scene_ = &scene_;
     c.settleActiveAndEnabled();
     object.components_.push_back(std::move(component));
     object.componentsChanged();
