@@ -5,6 +5,7 @@
 #include "apps/smithyard/session/SessionOptions.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -18,6 +19,7 @@ public:
     // What the session's options read as text, kept until the whole line has parsed. `clock` is the
     // command's default: a date and time, or "now" for the local time when the session starts.
     struct Text {
+        explicit Text(std::string clockDefault) : clock(std::move(clockDefault)) {}
         std::string clock, report, log;
         std::vector<std::string> sets;
     };
