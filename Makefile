@@ -9,6 +9,11 @@ RUN_ARGS   ?=
 PLAY_ARGS  ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# `make install` and `make deb` build in their own folder, Release and stripped, the programs alone.
+RELEASE_BUILD ?= build-release
+RELEASE_TYPE  ?= Release
+PREFIX        ?= /usr/local
+DESTDIR       ?=
 
 # The build's own makes run in other directories; saying so on every line only hides what matters.
 MAKEFLAGS += --no-print-directory
@@ -17,9 +22,10 @@ PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtw
             librecast-dev libsqlite3-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev \
             libbenchmark-dev sqlite3 libsdl2-dev libepoxy-dev libimgui-dev libstb-dev \
             fonts-dejavu-core xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev \
-            clang-format git
+            clang-format git \
+            dpkg-dev file desktop-file-utils appstream man-db
 
-.PHONY: all deps configure build test run play bench fuzz format format-check clean
+.PHONY: all deps configure build test run play bench fuzz format format-check clean release install deb install-test
 
 all: build
 
@@ -59,7 +65,7 @@ bench: build
 	@$(BUILD)/smithyard_bench
 
 # The content and save loaders under libFuzzer (clang, AddressSanitizer, UBSan), FUZZ_SECONDS each, each on
-# its own corpus in $(FUZZ_BUILD), seeded with the shop and a save written by a real run.
+# its own corpus in $(FUZZ_BUILD), seeded with the shop, a save written by a real run and damaged saves.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DSMITHYARD_FUZZ=ON $(CMAKE_ARGS) >/dev/null
@@ -70,6 +76,24 @@ fuzz: deps
 	@$(FUZZ_BUILD)/fuzz_save -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/save fuzz/seeds/save
 
+# The two programs built for installing: Release (RELEASE_TYPE) in RELEASE_BUILD, neither tests nor benchmarks.
+release: deps
+	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=$(RELEASE_TYPE) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target smithyard smithyard-window
+
+# Installs the game under PREFIX (bin/, share/smithyard/, the desktop entry, icons, man pages, completion).
+install: release
+	@DESTDIR=$(DESTDIR) cmake --install $(RELEASE_BUILD) --strip --prefix $(PREFIX)
+
+# smithyard_VERSION_ARCH.deb in RELEASE_BUILD, its dependencies read off the libraries the programs link.
+deb: release
+	@cd $(RELEASE_BUILD) && cpack -G DEB >/dev/null && ls $$PWD/smithyard_*.deb
+
+# Installs into a temporary prefix and plays the installed game from elsewhere, checks the desktop entry,
+# metadata, man pages and completion, then builds the .deb, installs it, plays it and purges it.
+install-test: deb
+	@tests/install/run.sh $(RELEASE_BUILD)
+
 format: deps
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
 
@@ -79,3 +103,5 @@ format-check: deps
 
 clean:
 	@rm -rf $(BUILD)
+
+include web/web.mk

@@ -2,8 +2,8 @@
 //
 // Layers: the engine at the bottom knows nothing above it; the front end (window, drawing, sound) knows the
 // engine and nothing of the game; the game knows the engine and nothing of the front end or the apps; the
-// apps wire them together, and of the apps only the window program (apps/smithyard/window/) links the front
-// end, so the headless program includes none of it.
+// apps wire them together, and of the apps only the window program (apps/smithyard/window/) and the
+// browser's page (apps/smithyard/web/Page*) link the front end, so the headless programs include none of it.
 //
 // Floors: inside the engine and inside the apps every folder has a height. An include may point within its
 // own folder or down to a lower floor, never up or sideways: folders at the same height know nothing of
@@ -40,10 +40,11 @@ const std::map<std::string, int> kEngineFloors = {
 // The apps' floors: 0 the shop as a player meets it (its offers, names, taps); 1 watching and reporting a
 // run; 2 the shop session (options, opening, finishing); 3 the balance tools (many runs as processes);
 // 4 the scripted players (the careful one asks the balance tools); 5 the command line and its commands;
-// 6 the window program, which hands its command line to the same commands; 7 the program's main.
+// 6 the window program, which hands its command line to the same commands; 7 the programs' mains: the
+// desktop's main and the browser's (web/), which start the window and the commands.
 const std::map<std::string, int> kAppFloors = {
-    {"shop", 0},    {"report", 1}, {"session", 2}, {"balance", 3},
-    {"players", 4}, {"cli", 5},    {"window", 6},  {"", 7},
+    {"shop", 0}, {"report", 1}, {"session", 2}, {"balance", 3}, {"players", 4},
+    {"cli", 5},  {"window", 6}, {"web", 7},     {"", 7},
 };
 
 struct Include {
@@ -97,7 +98,8 @@ TEST(Architecture, NoIncludeRunsUpALayer) {
 
 TEST(Architecture, TheHeadlessProgramIncludesNothingOfTheFrontEnd) {
     for (const Include& inc : includesUnder("apps")) {
-        if (startsWith(inc.file, "apps/smithyard/window/")) continue;
+        if (startsWith(inc.file, "apps/smithyard/window/") || startsWith(inc.file, "apps/smithyard/web/Page"))
+            continue; // the window program and the browser's page
         EXPECT_FALSE(startsWith(inc.target, "front/"))
             << inc.file << ":" << inc.line << " includes " << inc.target;
     }

@@ -40,7 +40,9 @@ void letTheOffersBringTheCrowd(nlohmann::json& shop) {
 
 BenchShop::BenchShop(Kind kind) : persona_(smithyard::Persona::make(smithyard::PersonaKind::Greedy)) {
     if (kind == Kind::Crowded) seedCrowd();
-    session_ = smithyard::ShopSession::openOn(content(kind), store_);
+    smithyard::SessionOptions headless;
+    headless.shown = false; // as `smithyard run` plays it
+    session_ = smithyard::ShopSession::openOn(content(kind), store_, headless);
     scene_ = &session_->scene();
 }
 

@@ -1,6 +1,7 @@
 // The program as a player starts it, one process per run: the peak resident memory of eight simulated hours
-// (`smithyard run --minutes 480 --quiet` on a fresh save), and how long a one-minute run takes from start
-// to exit, most of which is starting: loading the program and its libraries, the shop and the save.
+// (`smithyard run --minutes 480 --quiet` on a fresh save), and how long a one-minute and a one-second run
+// take from start to exit, most of which is starting: loading the program and its libraries, the shop and
+// the save.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -67,5 +68,14 @@ void BM_ProgramOneMinuteRun(benchmark::State& state) {
         if (!runOnFreshSave("1").ok) state.SkipWithError("the run did not end well");
 }
 BENCHMARK(BM_ProgramOneMinuteRun)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// Starting and ending, nearly all of it: one simulated second (60 frames) on a fresh save, the navmesh of the
+// shop read from the cache folder that the first run leaves it in.
+void BM_ProgramOneSecondRun(benchmark::State& state) {
+    runOnFreshSave("0.0166667"); // leaves the navmesh in the cache, if it was not there yet
+    for (auto _ : state)
+        if (!runOnFreshSave("0.0166667").ok) state.SkipWithError("the run did not end well");
+}
+BENCHMARK(BM_ProgramOneSecondRun)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
 } // namespace

@@ -14,6 +14,7 @@
 namespace engine {
 
 Scene::Scene(SceneSettings settings) : World(settings.fixedStep, *this), settings_(settings) {
+    setShown(settings_.shown);
     if (!settings_.store) ownStore_ = std::make_unique<MemoryStore>();
     if (!settings_.log) ownLog_ = std::make_unique<Log>();
     store_ = settings_.store ? settings_.store : ownStore_.get();
@@ -24,7 +25,7 @@ Scene::Scene(SceneSettings settings) : World(settings.fixedStep, *this), setting
     physics_ = std::make_unique<Physics>(*this);
     ui_ = std::make_unique<Ui>(*this);
     input_ = std::make_unique<Input>(*this, *ui_, *physics_);
-    navigation_ = std::make_unique<NavWorld>(*this);
+    navigation_ = std::make_unique<NavWorld>(*this, settings_.navMeshCacheFolder);
     placeServices();
 }
 

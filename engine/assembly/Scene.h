@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,11 @@ struct SceneSettings {
     Log* log = nullptr;             // not owned; a log without sinks when none is given
     double fixedStep = 0.02;        // physics step, seconds
     double startEpochSeconds = 0;   // local wall-clock time at time 0, for dates shown to the player
+    // Where navmeshes built before are kept for the next load; empty: every load builds its own.
+    std::filesystem::path navMeshCacheFolder;
+    // False: nothing will draw the scene or read what only shows (a door's animation, say), so it may be
+    // left out; what the game itself reads stays exactly as it would be.
+    bool shown = true;
 };
 
 class Scene : public World {

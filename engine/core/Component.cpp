@@ -16,7 +16,12 @@ void Component::settleActiveAndEnabled() {
 }
 
 bool Component::wantsTriggerEvents() const {
-    return typeInfo().hearsTriggers;
+    const TypeInfo& type = typeInfo();
+    return type.hearsTriggers && !(type.triggersOnlyShow && world_ && !world_->shown());
+}
+
+bool Component::inShownWorld() const {
+    return !world_ || world_->shown();
 }
 
 void Component::setEnabled(bool enabled) {

@@ -53,8 +53,11 @@ public:
     // Called once content has set the fields: refuses, through ctx.fail and naming the place, content that
     // loads but that no run could use. Nothing to refuse by default.
     virtual void checkContent(LoadContext& /*ctx*/) const {}
-    // Whether its type overrides a trigger hook: physics tests only the pairs in which someone listens.
+    // Whether its type overrides a trigger hook: physics tests only the pairs in which someone listens. A
+    // component whose hooks only change what is shown does not listen in a world that nothing shows.
     bool wantsTriggerEvents() const;
+    // Whether anything may show its world (see World::shown); true outside a world.
+    bool inShownWorld() const;
 
     // Timed calls of this component's own registered methods, by name.
     void invoke(std::string_view method, float delay);

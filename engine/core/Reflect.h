@@ -133,6 +133,7 @@ template <class T> TypeInfo makeTypeInfo() {
         info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         info.constSelf = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
         info.hearsTriggers = overridesTriggerHooks<T>();
+        if constexpr (requires { T::kTriggersOnlyShow; }) info.triggersOnlyShow = T::kTriggersOnlyShow;
     }
     return info;
 }

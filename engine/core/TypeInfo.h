@@ -40,6 +40,9 @@ struct TypeInfo {
     std::function<void*(Component*)> self;              // components only: downcast to the declared type
     std::function<const void*(const Component*)> constSelf;
     bool hearsTriggers = false; // components only: it overrides a trigger hook
+    // Components only: what its trigger hooks change is only shown (`kTriggersOnlyShow`), so a world that
+    // nothing shows need not find its triggers' contacts.
+    bool triggersOnlyShow = false;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const MethodInfo* method(std::string_view methodName) const;

@@ -99,6 +99,10 @@ public:
     // A new value whenever a component is added, dies, is enabled or disabled, or its object is shown or
     // hidden: the services keep their own lists of components and rebuild them only then.
     uint64_t structureVersion() const { return structureVersion_; }
+    // Whether anything may show this world or read what only shows: a headless run that reports only the
+    // game's own figures says no before its first object, and work that only shows may then be left out.
+    bool shown() const { return shown_; }
+    void setShown(bool shown) { shown_ = shown; }
     void structureChanged() { ++structureVersion_; }
     // The same for the components of one type, and for those of any type that hears triggers: a service
     // that keeps components of a few types need not look again when only others changed.
@@ -192,6 +196,7 @@ private:
     // The structure version at each type's last change.
     std::unordered_map<const TypeInfo*, uint64_t> typeVersions_;
     uint64_t triggerHearersVersion_ = 0;
+    bool shown_ = true;
 };
 
 template <class T> std::vector<T*> World::findAll() const {

@@ -5,6 +5,7 @@
 // most stoppingDistance, and a zero velocity) completes for every stopping distance up to 1. Agents do not
 // avoid or push each other. No scene dependency; a scene component owns one and steps it every frame.
 #include "engine/core/Math.h"
+#include "engine/core/PoolAllocator.h"
 
 #include <cstddef>
 #include <vector>
@@ -76,9 +77,11 @@ private:
     float braking_ = 0.0f;
     Vec3 destination_{0.0f};
     std::size_t nextCorner_ = 0;
-    std::vector<Vec3> corners_;
-    std::vector<float> lengthFromCorner_; // path length from each corner to the destination
-    std::vector<Vec3> candidate_;
+    // Every customer walks with lists of its own: from the pool, they cost the heap nothing once the
+    // shop has seen as many walkers at once.
+    PooledVector<Vec3> corners_;
+    PooledVector<float> lengthFromCorner_; // path length from each corner to the destination
+    PooledVector<Vec3> candidate_;
 };
 
 } // namespace engine

@@ -143,8 +143,8 @@ void carveObstacles(rcContext& ctx, const std::vector<NavObstacle>& obstacles, c
     }
 }
 
-dtNavMesh* createDetourMesh(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const rcConfig& cfg,
-                            const NavBuildSettings& s) {
+std::vector<unsigned char> packDetourData(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
+                                          const rcConfig& cfg, const NavBuildSettings& s) {
     if (pmesh.npolys == 0)
         fail("nothing walkable is left once obstacles and the agent radius are carved out");
     for (int i = 0; i < pmesh.npolys; ++i)
@@ -175,13 +175,9 @@ dtNavMesh* createDetourMesh(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, co
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) fail("Detour could not pack the polygon mesh");
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (mesh == nullptr || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(mesh);
-        fail("Detour could not load the polygon mesh");
-    }
-    return mesh;
+    std::vector<unsigned char> packed(data, data + dataSize);
+    dtFree(data);
+    return packed;
 }
 
 // The floor is flat at y = 0 by construction; Recast's height voxels would otherwise lift points by up to
@@ -195,6 +191,14 @@ Vec3 onFloor(const float* p) {
 std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavFloor>& floors,
                                         const std::vector<NavObstacle>& obstacles,
                                         const NavBuildSettings& settings) {
+    auto mesh = fromData(pack(floors, obstacles, settings), settings);
+    if (!mesh) fail("Detour could not load the polygon mesh");
+    return mesh;
+}
+
+std::vector<unsigned char> NavMesh::pack(const std::vector<NavFloor>& floors,
+                                         const std::vector<NavObstacle>& obstacles,
+                                         const NavBuildSettings& settings) {
     validate(floors, obstacles, settings);
     rcConfig cfg = makeConfig(floors, settings);
     rcContext ctx(false);
@@ -224,7 +228,56 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavFloor>& floors,
                                            *dmesh),
             "build the detail mesh");
 
-    return std::unique_ptr<NavMesh>(new NavMesh(createDetourMesh(*pmesh, *dmesh, cfg, settings), settings));
+    return packDetourData(*pmesh, *dmesh, cfg, settings);
+}
+
+std::vector<unsigned char> NavMesh::recipe(const std::vector<NavFloor>& floors,
+                                           const std::vector<NavObstacle>& obstacles,
+                                           const NavBuildSettings& settings) {
+    validate(floors, obstacles, settings);
+    // Raise when the build changes in a way the voxel settings below do not show.
+    constexpr int kRecipeVersion = 1;
+    // Every field of the voxel settings is four bytes wide: the struct has no padding to read.
+    const rcConfig cfg = makeConfig(floors, settings);
+    std::vector<unsigned char> bytes;
+    auto put = [&bytes](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    const int versions[] = {kRecipeVersion, DT_NAVMESH_VERSION, static_cast<int>(floors.size()),
+                            static_cast<int>(obstacles.size())};
+    put(versions, sizeof versions);
+    put(&cfg, sizeof cfg);
+    const float agent[] = {settings.agentRadius, settings.agentHeight};
+    put(agent, sizeof agent);
+    for (const NavFloor& f : floors) {
+        const float xz[] = {f.minX, f.minZ, f.maxX, f.maxZ};
+        put(xz, sizeof xz);
+    }
+    for (const NavObstacle& o : obstacles) {
+        const float box[] = {o.centre.x,      o.centre.y,      o.centre.z,
+                             o.halfExtents.x, o.halfExtents.y, o.halfExtents.z};
+        put(box, sizeof box);
+    }
+    return bytes;
+}
+
+std::unique_ptr<NavMesh> NavMesh::fromData(std::span<const unsigned char> data,
+                                           const NavBuildSettings& settings) {
+    if (data.empty()) return nullptr;
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (copy == nullptr) return nullptr;
+    std::copy(data.begin(), data.end(), copy);
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (mesh == nullptr ||
+        dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        dtFreeNavMesh(mesh);
+        return nullptr;
+    }
+    auto loaded = std::unique_ptr<NavMesh>(new NavMesh(mesh, settings));
+    if (loaded->polygonCount() == 0) return nullptr;
+    return loaded;
 }
 
 NavMesh::NavMesh(dtNavMesh* mesh, const NavBuildSettings& settings)
@@ -296,6 +349,12 @@ bool NavMesh::findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {
     if (!queryPath(start, end, corners)) return false;
     pathCache_.remember(start, end, corners);
     return true;
+}
+
+bool NavMesh::findPath(Vec3 start, Vec3 end, PooledVector<Vec3>& corners) const {
+    const bool found = findPath(start, end, foundCorners_);
+    corners.assign(foundCorners_.begin(), foundCorners_.end());
+    return found;
 }
 
 bool NavMesh::queryPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const {

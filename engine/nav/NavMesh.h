@@ -3,6 +3,7 @@
 // y = 0 with obstacle boxes carved out, and the two questions agents ask of it: "where is the nearest
 // walkable point?" and "which corners lead from here to there?".
 #include "engine/core/Math.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/nav/NavNearestCache.h"
 #include "engine/nav/NavPathCache.h"
 
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class dtNavMeshQuery;
@@ -46,6 +48,17 @@ public:
     static std::unique_ptr<NavMesh> build(const std::vector<NavFloor>& floors,
                                           const std::vector<NavObstacle>& obstacles,
                                           const NavBuildSettings& settings = {});
+    // The build's result as Detour packs it, for keeping: `fromData` makes the very same mesh of it.
+    static std::vector<unsigned char> pack(const std::vector<NavFloor>& floors,
+                                           const std::vector<NavObstacle>& obstacles,
+                                           const NavBuildSettings& settings = {});
+    // Every input the build depends on, as bytes: equal recipes pack equal data. Throws as `build` does.
+    static std::vector<unsigned char> recipe(const std::vector<NavFloor>& floors,
+                                             const std::vector<NavObstacle>& obstacles,
+                                             const NavBuildSettings& settings = {});
+    // Nothing when Detour refuses the data (it checks the data's own magic number and version).
+    static std::unique_ptr<NavMesh> fromData(std::span<const unsigned char> data,
+                                             const NavBuildSettings& settings);
 
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
@@ -60,6 +73,7 @@ public:
     // Queries reuse internal buffers, so they are not safe to run from several threads at once. Paths found
     // lately are remembered and handed out again for the very same start and end.
     bool findPath(Vec3 start, Vec3 end, std::vector<Vec3>& corners) const;
+    bool findPath(Vec3 start, Vec3 end, PooledVector<Vec3>& corners) const;
 
     const NavBuildSettings& settings() const { return settings_; }
     int polygonCount() const;
@@ -84,6 +98,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     mutable std::vector<dtPolyRef> polygonPath_;
     mutable std::vector<float> straightPath_;
+    mutable std::vector<Vec3> foundCorners_;
     mutable NavPathCache pathCache_;
     mutable NavNearestCache goals_;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshCache.h"
 
 #include <algorithm>
 
@@ -16,7 +17,8 @@ NavWorld::~NavWorld() {
 
 void NavWorld::build(const std::vector<NavFloor>& floors, const std::vector<NavObstacle>& obstacles,
                      const NavBuildSettings& settings) {
-    mesh_ = NavMesh::build(floors, obstacles, settings);
+    mesh_ = cacheFolder_.empty() ? NavMesh::build(floors, obstacles, settings)
+                                 : NavMeshCache(cacheFolder_).meshFor(floors, obstacles, settings);
 }
 
 void NavWorld::add(NavAgent& agent) {

@@ -5,6 +5,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,9 @@ class NavAgent;
 
 class NavWorld {
 public:
-    explicit NavWorld(World& world) : world_(world) {}
+    // A navmesh built before is read from `cacheFolder` (when given) rather than built again.
+    explicit NavWorld(World& world, std::filesystem::path cacheFolder = {})
+        : world_(world), cacheFolder_(std::move(cacheFolder)) {}
     ~NavWorld();
 
     void build(const std::vector<NavFloor>& floors, const std::vector<NavObstacle>& obstacles,
@@ -38,6 +41,7 @@ private:
     std::size_t keepOrSleep(NavAgent& agent, std::size_t kept);
 
     World& world_;
+    std::filesystem::path cacheFolder_;
     std::unique_ptr<NavMesh> mesh_;
     std::vector<NavAgent*> agents_; // every live agent, in no particular order
     std::vector<NavAgent*> awake_;  // in creation order

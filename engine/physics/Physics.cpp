@@ -308,6 +308,9 @@ void Physics::integrateBody(BodyEntry& entry, float dt) {
 // ---- triggers --------------------------------------------------------------------------------------------
 
 void Physics::updateTriggers() {
+    // Nobody listens and nobody was told of a contact: there is no pair to find and no one to tell. The
+    // bounds kept from before stay as they were; they are worked out again before a listener reads them.
+    if (listenedTriggers_.empty() && listenedBodies_.empty() && contacts_.empty()) return;
     boundTriggers();
     boundBodies();
     findPairs();

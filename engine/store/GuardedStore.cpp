@@ -37,6 +37,14 @@ void GuardedStore::setFloat(const std::string& key, float value) {
     file_.setFloat(key, value);
 }
 
+double GuardedStore::getDouble(const std::string& key, double fallback) const {
+    return file_.getDouble(key, fallback);
+}
+
+void GuardedStore::setDouble(const std::string& key, double value) {
+    file_.setDouble(key, value);
+}
+
 bool GuardedStore::hasKey(const std::string& key) const {
     return file_.hasKey(key);
 }

@@ -18,6 +18,14 @@ void MemoryStore::setFloat(const std::string& key, float value) {
     values_.setFloat(key, value);
 }
 
+double MemoryStore::getDouble(const std::string& key, double fallback) const {
+    return values_.getDouble(key, fallback);
+}
+
+void MemoryStore::setDouble(const std::string& key, double value) {
+    values_.setDouble(key, value);
+}
+
 bool MemoryStore::hasKey(const std::string& key) const {
     return values_.hasKey(key);
 }

@@ -13,6 +13,8 @@ public:
     float getFloat(const std::string& key, float fallback = 0.0f) const override;
     void setInt(const std::string& key, int32_t value) override;
     void setFloat(const std::string& key, float value) override;
+    double getDouble(const std::string& key, double fallback = 0.0) const override;
+    void setDouble(const std::string& key, double value) override;
     bool hasKey(const std::string& key) const override;
     void save() override;
 

@@ -1,12 +1,17 @@
 #include "engine/store/SqliteStore.h"
 
+#include "engine/store/PrivateCopy.h"
 #include "engine/store/StoreError.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -52,6 +57,20 @@ bool sameWord(const std::string& a, const std::string& b) {
     return sqlite3_stricmp(a.c_str(), b.c_str()) == 0;
 }
 
+// A declaration with its case and spacing evened out, so that only what it declares is compared.
+std::string evenedOut(const std::string& declaration) {
+    std::string evened;
+    for (const char c : declaration) {
+        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (space && (evened.empty() || evened.back() == ' ')) continue;
+        if ((c == '(' || c == ')' || c == ',') && !evened.empty() && evened.back() == ' ') evened.pop_back();
+        if (space && (evened.back() == '(' || evened.back() == ',')) continue;
+        evened += space ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!evened.empty() && evened.back() == ' ') evened.pop_back();
+    return evened;
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path path)
@@ -66,8 +85,10 @@ SqliteStore::SqliteStore(std::filesystem::path path)
     openDatabase(path_, create);
     if (create) lockAgainstOtherCopies();
     checkNotInUse();
+    useWriteAheadLog(false);
     checkContents();
-    useWriteAheadLog();
+    // Passed: from now on closing copies the log into the file, as it should.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     begin_ = prepare("BEGIN IMMEDIATE");
     upsert_ = prepare(kUpsert);
     commit_ = prepare("COMMIT");
@@ -90,6 +111,14 @@ void SqliteStore::setInt(const std::string& key, int32_t value) {
 
 void SqliteStore::setFloat(const std::string& key, float value) {
     markChanged(key, values_.setFloat(key, value));
+}
+
+double SqliteStore::getDouble(const std::string& key, double fallback) const {
+    return values_.getDouble(key, fallback);
+}
+
+void SqliteStore::setDouble(const std::string& key, double value) {
+    markChanged(key, values_.setDouble(key, value));
 }
 
 bool SqliteStore::hasKey(const std::string& key) const {
@@ -142,34 +171,21 @@ void SqliteStore::lockAgainstOtherCopies() {
 }
 
 // Opening the file itself would replay a log or a hot journal beside it into it, and delete that, before a
-// single check has run. So the file and what lies beside it are copied to a private folder, the copy is
-// opened and checked, and only a file that passes is opened for real.
+// single check has run. So the file and what lies beside it are copied to a private folder, the copy goes
+// through every step the real file will (the switch to the write-ahead log included, since that too may
+// change what the file holds), and only a file whose copy passed is opened for real.
 void SqliteStore::checkPrivateCopy() {
-    std::string folder = (std::filesystem::temp_directory_path() / "smithyard-check-XXXXXX").string();
-    if (!mkdtemp(folder.data()))
-        throw StoreError(path_.string(), "save file " + quoted(path_.string()) +
-                                             " cannot be checked: no private folder for its copy");
-    struct RemoveFolder {
-        std::filesystem::path folder;
-        ~RemoveFolder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } removeLater{folder};
-    const auto copy = std::filesystem::path(folder) / "save.sqlite";
-    for (const char* suffix : {"", "-wal", "-journal"}) {
-        auto from = path_, to = copy;
-        from += suffix;
-        to += suffix;
-        std::error_code error;
-        if (!std::filesystem::exists(from, error)) continue;
-        if (!std::filesystem::copy_file(from, to, error)) {
-            if (*suffix == '\0') break; // unreadable: the real open below names the reason
-            refuse("the " + std::string(suffix + 1) + " beside it cannot be read: " + error.message());
-        }
+    std::optional<PrivateCopy> copy;
+    try {
+        copy.emplace(path_);
+    } catch (const std::runtime_error& error) {
+        throw StoreError(path_.string(),
+                         "save file " + quoted(path_.string()) + " cannot be checked: " + error.what());
     }
-    if (!std::filesystem::exists(copy)) return;
-    openDatabase(copy, false);
+    if (!copy->copied()) return; // unreadable: the real open names the reason
+    openDatabase(copy->file(), false);
+    checkNotInUse();
+    useWriteAheadLog(true);
     checkContents();
     db_.reset();
     values_ = ValueTable();
@@ -185,11 +201,14 @@ void SqliteStore::openDatabase(const std::filesystem::path& file, bool create) {
     // A read-only file would let the game play on and lose every save; better to say so at once.
     if (sqlite3_db_readonly(db, "main") == 1) refuse("it is read-only");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Closing a database copies its log into it: a file refused after all must be closed without that.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 // Another program that holds the file's write lock (the sqlite3 shell in a transaction, a backup tool)
 // would make every save fail: the game is not started on it. Not waiting at all, since the probe is only
-// made once the contents have passed their checks on the copy.
+// made once the contents have passed their checks on the copy. On the copy, it finds a file that cannot be
+// written (a header naming a newer format, say) before the real one is touched.
 void SqliteStore::checkNotInUse() {
     sqlite3_busy_timeout(db_.get(), 0);
     const int result = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
@@ -202,21 +221,24 @@ void SqliteStore::checkNotInUse() {
 void SqliteStore::checkContents() {
     const auto schema = readSchema();
     if (schema.empty()) {
+        checkTrulyEmpty();
         createPrefs();
     } else {
         checkOnlyPrefs(schema);
         checkPrefsColumns();
+        checkPrefsDeclaration(schema);
         checkIntegrity();
     }
     loadRows();
 }
 
 std::vector<SqliteStore::SchemaEntry> SqliteStore::readSchema() const {
-    auto query = prepare("SELECT type, name FROM sqlite_master ORDER BY name");
+    auto query = prepare("SELECT type, name, sql FROM sqlite_master ORDER BY name");
     std::vector<SchemaEntry> schema;
     int result;
     while ((result = sqlite3_step(query.get())) == SQLITE_ROW)
-        schema.push_back({columnText(query.get(), 0), columnText(query.get(), 1)});
+        schema.push_back(
+            {columnText(query.get(), 0), columnText(query.get(), 1), columnText(query.get(), 2)});
     if (result != SQLITE_DONE) refuse(lastError());
     return schema;
 }
@@ -260,30 +282,68 @@ void SqliteStore::checkPrefsColumns() const {
                ") instead of (key TEXT PRIMARY KEY, value NOT NULL)");
 }
 
-// Reading every page now finds a damaged file at open, rather than half-way through a later save.
+// Anything the columns allow beyond what this store declares (another collation, a check, a default, a
+// table without row ids) could lose keys or fail every save: a key compared without case finds "CASH" where
+// "cash" was meant, a check refuses a balance. So the declaration must be the store's own, up to case and
+// spacing. (The declaration is read rather than each column's collation, which only builds of SQLite with
+// column metadata can tell, and the browser's is not one.)
+void SqliteStore::checkPrefsDeclaration(const std::vector<SchemaEntry>& schema) const {
+    for (const auto& entry : schema)
+        if (entry.type == "table" && evenedOut(entry.sql) != evenedOut(kCreatePrefs))
+            refuse("its prefs table is declared as " + quoted(entry.sql) + " instead of " +
+                   quoted(kCreatePrefs));
+}
+
+// Reading every page and every index entry now finds a damaged file at open, rather than half-way through
+// a later save. The quicker check that skips the index would pass a key whose bytes were damaged in the
+// table alone: it would no longer be found, and the save would go on under a key nothing reads.
 void SqliteStore::checkIntegrity() const {
-    auto query = prepare("PRAGMA quick_check");
-    const int result = sqlite3_step(query.get());
-    if (result != SQLITE_ROW) refuse(lastError());
-    const auto verdict = columnText(query.get(), 0);
+    auto query = prepare("PRAGMA integrity_check(3)");
+    std::string verdict;
+    int result;
+    while ((result = sqlite3_step(query.get())) == SQLITE_ROW)
+        verdict += (verdict.empty() ? "" : "; ") + columnText(query.get(), 0);
+    if (result != SQLITE_DONE) refuse(lastError());
     if (verdict != "ok") refuse("it is damaged: " + verdict);
+}
+
+// A file with no tables is taken as a fresh save only when it is a sound database of at most one page,
+// as an empty file or a fresh database is: a damaged first page can hide every table of a real save, and
+// playing on it as a fresh shop would overwrite that save.
+void SqliteStore::checkTrulyEmpty() const {
+    checkIntegrity();
+    auto pages = prepare("PRAGMA page_count");
+    if (sqlite3_step(pages.get()) != SQLITE_ROW) refuse(lastError());
+    const auto count = sqlite3_column_int64(pages.get(), 0);
+    if (count > 1) refuse("it has no tables, yet holds " + std::to_string(count) + " pages");
+    auto pageSize = prepare("PRAGMA page_size");
+    if (sqlite3_step(pageSize.get()) != SQLITE_ROW) refuse(lastError());
+    const auto largest = static_cast<std::uintmax_t>(sqlite3_column_int64(pageSize.get(), 0));
+    const char* file = sqlite3_db_filename(db_.get(), "main");
+    std::error_code error;
+    const auto size = file ? std::filesystem::file_size(file, error) : 0;
+    if (!error && size > largest) refuse("it has no tables, yet holds " + std::to_string(size) + " bytes");
 }
 
 // The game saves after every coin change, many times a minute. A write-ahead log with normal syncing
 // commits without waiting for the disk each time, and still never leaves a torn save: a crashed process
-// loses nothing it committed, a lost power supply at most the last saves. Only switched on once the file
-// is known to be ours, since it changes the file.
-void SqliteStore::useWriteAheadLog() {
+// loses nothing it committed, a lost power supply at most the last saves. It changes the file, so the real
+// file is switched only once its copy has been switched and checked.
+void SqliteStore::useWriteAheadLog(bool onCopy) {
     if (sqlite3_exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                     nullptr) != SQLITE_OK)
-        throw StoreError(path_.string(),
-                         "save file " + quoted(path_.string()) + " cannot be opened: " + lastError());
+                     nullptr) == SQLITE_OK)
+        return;
+    if (onCopy) refuse(lastError());
+    throw StoreError(path_.string(),
+                     "save file " + quoted(path_.string()) + " cannot be opened: " + lastError());
 }
 
+// Copied into the file at once, so that even a copy of the file alone is a save.
 void SqliteStore::createPrefs() {
     if (sqlite3_exec(db_.get(), kCreatePrefs, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw StoreError(path_.string(),
                          "save file " + quoted(path_.string()) + " cannot be created: " + lastError());
+    checkpoint();
 }
 
 void SqliteStore::loadRows() {
@@ -294,7 +354,8 @@ void SqliteStore::loadRows() {
     if (result != SQLITE_DONE) refuse(lastError());
 }
 
-// Only what this store writes is accepted: text keys, 32-bit integers and reals a float can hold.
+// Only what this store writes is accepted: text keys, 32-bit integers and reals within a float's range
+// (the balance, the largest number the game writes, stays within the 32-bit range).
 // Anything else belongs to someone else's file.
 void SqliteStore::loadRow(sqlite3_stmt* row) {
     if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
@@ -312,7 +373,7 @@ void SqliteStore::loadRow(sqlite3_stmt* row) {
             refuse("key " + quoted(key) + " holds " + (value > 0 ? "+" : "-") + "infinity");
         if (std::fabs(value) > FLT_MAX)
             refuse("key " + quoted(key) + " holds " + std::to_string(value) + ", beyond a float");
-        values_.put(key, static_cast<float>(value));
+        values_.put(key, value);
     } else {
         refuse("key " + quoted(key) + " holds " + typeName(type) + " value, not a number");
     }
@@ -348,7 +409,7 @@ void SqliteStore::writeChanges() {
         if (const auto* i = std::get_if<int32_t>(&value))
             sqlite3_bind_int(upsert_.get(), 2, *i);
         else
-            sqlite3_bind_double(upsert_.get(), 2, static_cast<double>(std::get<float>(value)));
+            sqlite3_bind_double(upsert_.get(), 2, std::get<double>(value));
         step(upsert_.get(), SQLITE_DONE);
     }
     sqlite3_clear_bindings(upsert_.get());
@@ -357,7 +418,9 @@ void SqliteStore::writeChanges() {
 }
 
 void SqliteStore::markChanged(const std::string& key, bool changed) {
-    if (changed) changed_.insert(key);
+    if (!changed) return;
+    const auto at = std::lower_bound(changed_.begin(), changed_.end(), key);
+    if (at == changed_.end() || *at != key) changed_.insert(at, key);
 }
 
 void SqliteStore::refuse(const std::string& reason) const {

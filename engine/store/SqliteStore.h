@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,10 @@ namespace engine {
 //
 // A file that is not such a save (not a database, corrupt, unreadable, read-only, too large, holding
 // anything else, or in use by another program) is refused with a StoreError and left exactly as it was,
-// with whatever lies beside it: it is checked on a private copy first, since merely opening a database
-// with a log or a journal beside it replays that into the file. While open, the store holds a lock on the
+// with whatever lies beside it: it is checked on a private copy first (see PrivateCopy), since merely
+// opening a database with a log or a journal beside it replays that into the file. The checks are exact:
+// the one table with the store's own declaration and nothing else, every page and index entry sound, and
+// a file without tables only when it is a sound empty database. While open, the store holds a lock on the
 // file, so that a second copy of the game cannot play the same save at the same time.
 class SqliteStore : public KeyValueStore {
 public:
@@ -49,6 +50,8 @@ public:
     float getFloat(const std::string& key, float fallback = 0.0f) const override;
     void setInt(const std::string& key, int32_t value) override;
     void setFloat(const std::string& key, float value) override;
+    double getDouble(const std::string& key, double fallback = 0.0) const override;
+    void setDouble(const std::string& key, double value) override;
     bool hasKey(const std::string& key) const override;
     void save() override;
 
@@ -67,6 +70,7 @@ private:
     struct SchemaEntry {
         std::string type;
         std::string name;
+        std::string sql;
     };
 
     bool prepareLocation() const;
@@ -78,9 +82,11 @@ private:
     std::vector<SchemaEntry> readSchema() const;
     void checkOnlyPrefs(const std::vector<SchemaEntry>& schema) const;
     void checkPrefsColumns() const;
+    void checkPrefsDeclaration(const std::vector<SchemaEntry>& schema) const;
     void checkIntegrity() const;
+    void checkTrulyEmpty() const;
     void createPrefs();
-    void useWriteAheadLog();
+    void useWriteAheadLog(bool onCopy);
     void loadRows();
     void loadRow(sqlite3_stmt* row);
     Statement prepare(const char* sql) const;
@@ -101,7 +107,9 @@ private:
     Statement commit_;
     Statement rollback_;
     ValueTable values_;
-    std::set<std::string> changed_;
+    // The keys changed since the last save, sorted and each once: a list that keeps its room between saves,
+    // so that a save of the few keys a payment changes costs no allocation.
+    std::vector<std::string> changed_;
     int saveCount_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -13,11 +14,11 @@ namespace {
 bool sameValue(const ValueTable::Value& a, const ValueTable::Value& b) {
     if (a.index() != b.index()) return false;
     if (const auto* i = std::get_if<int32_t>(&a)) return *i == std::get<int32_t>(b);
-    return std::bit_cast<uint32_t>(std::get<float>(a)) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return std::bit_cast<uint64_t>(std::get<double>(a)) == std::bit_cast<uint64_t>(std::get<double>(b));
 }
 
-std::optional<int32_t> exactInt(float value) {
-    constexpr float kPastIntRange = 2147483648.0f; // 2^31: -2^31 is an int, 2^31 is not
+std::optional<int32_t> exactInt(double value) {
+    constexpr double kPastIntRange = 2147483648.0; // 2^31: -2^31 is an int, 2^31 is not
     if (!(value >= -kPastIntRange && value < kPastIntRange) || std::trunc(value) != value)
         return std::nullopt;
     return static_cast<int32_t>(value);
@@ -35,14 +36,25 @@ int32_t ValueTable::getInt(const std::string& key, int32_t fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const auto* value = std::get_if<int32_t>(&it->second)) return *value;
-    return exactInt(std::get<float>(it->second)).value_or(fallback);
+    return exactInt(std::get<double>(it->second)).value_or(fallback);
 }
 
 float ValueTable::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    if (const auto* value = std::get_if<float>(&it->second)) return *value;
+    if (const auto* value = std::get_if<double>(&it->second)) {
+        if (std::fabs(*value) > std::numeric_limits<float>::max()) return fallback;
+        return static_cast<float>(*value);
+    }
     return exactFloat(std::get<int32_t>(it->second)).value_or(fallback);
+}
+
+// Every int is a double exactly.
+double ValueTable::getDouble(const std::string& key, double fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const auto* value = std::get_if<double>(&it->second)) return *value;
+    return std::get<int32_t>(it->second);
 }
 
 bool ValueTable::hasKey(const std::string& key) const {
@@ -54,6 +66,10 @@ bool ValueTable::setInt(const std::string& key, int32_t value) {
 }
 
 bool ValueTable::setFloat(const std::string& key, float value) {
+    return setDouble(key, value);
+}
+
+bool ValueTable::setDouble(const std::string& key, double value) {
     // A save file keeps finite numbers only: a NaN would come back as nothing at all, and the game writes
     // no infinity, so a file holding one is refused as someone else's.
     if (!std::isfinite(value))

@@ -19,8 +19,10 @@ public:
     std::string alignment = "center"; // "left", "center" or "right" within its rect
 
     // Shows `format(value)`, formatting again only when the value differs from the one last shown or the
-    // text was changed elsewhere since: a label refreshed every frame costs a comparison, not a format.
+    // text was changed elsewhere since: a label refreshed every frame costs a comparison, not a format. In a
+    // world that nothing shows the label is left as it is.
     template <class Format> void showNumber(double value, Format&& format) {
+        if (!inShownWorld()) return;
         const uint64_t bits = std::bit_cast<uint64_t>(value);
         if (hasShown_ && bits == shownBits_ && text == shownText_) return;
         text = format(value);
@@ -28,9 +30,9 @@ public:
         shownBits_ = bits;
         hasShown_ = true;
     }
-    // Sets the text unless it already reads so.
+    // Sets the text unless it already reads so (or nothing shows it).
     void show(std::string_view value) {
-        if (text != value) text = value;
+        if (inShownWorld() && text != value) text = value;
     }
 
     static void reflect(Reflect<Text>& r);

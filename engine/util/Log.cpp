@@ -14,6 +14,11 @@ void Log::detach(const std::shared_ptr<LogSink>& sink) {
     std::erase(sinks_, sink);
 }
 
+bool Log::wants(std::string_view prefix) const {
+    return std::any_of(sinks_.begin(), sinks_.end(),
+                       [prefix](const auto& sink) { return sink->wants(prefix); });
+}
+
 void Log::write(std::string_view line) {
     for (const auto& sink : sinks_)
         sink->line(line);

@@ -22,6 +22,9 @@ public:
     std::size_t sinkCount() const { return sinks_.size(); }
 
     void write(std::string_view line);
+    // Whether a line that starts with `prefix` would reach a sink that wants it: a line that costs work to
+    // put together (a name joined on) is made only then.
+    bool wants(std::string_view prefix) const;
 
 private:
     std::vector<std::shared_ptr<LogSink>> sinks_;

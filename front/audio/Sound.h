@@ -5,13 +5,14 @@
 
 namespace front {
 
-enum class Sound { Coin, Hammer, Press, Pop, Click, Chime };
+enum class Sound { Coin, Hammer, Press, Pop, Click, Chime, Refused };
 
-inline constexpr std::array<Sound, 6> kAllSounds{Sound::Coin, Sound::Hammer, Sound::Press,
-                                                 Sound::Pop,  Sound::Click,  Sound::Chime};
+inline constexpr std::array<Sound, 7> kAllSounds{Sound::Coin,  Sound::Hammer, Sound::Press,  Sound::Pop,
+                                                 Sound::Click, Sound::Chime,  Sound::Refused};
 
 constexpr std::string_view soundName(Sound sound) {
-    constexpr std::array<std::string_view, 6> names{"coin", "hammer", "press", "pop", "click", "chime"};
+    constexpr std::array<std::string_view, 7> names{"coin",  "hammer", "press",  "pop",
+                                                    "click", "chime",  "refused"};
     return names[static_cast<size_t>(sound)];
 }
 

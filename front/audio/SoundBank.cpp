@@ -121,6 +121,15 @@ Samples chime() {
     return s;
 }
 
+// Two low, dull notes stepping down: a soft "not yet" that does not scold (low and short, it sounds
+// quieter than the bright coin at the same peak).
+Samples refused() {
+    Samples s = silence(0.3f);
+    addTone(s, 0.0f, 392.0f, 370.0f, 0.09f, 0.06f, 1.0f);
+    addTone(s, 0.11f, 311.0f, 294.0f, 0.12f, 0.08f, 1.0f);
+    return s;
+}
+
 Samples make(Sound sound) {
     switch (sound) {
     case Sound::Coin:
@@ -135,6 +144,8 @@ Samples make(Sound sound) {
         return click();
     case Sound::Chime:
         return chime();
+    case Sound::Refused:
+        return refused();
     }
     return {};
 }

@@ -26,6 +26,7 @@ public:
     void afterFrame() { cues_.observe(); }
     bool handleEvent(const SDL_Event& event, PlayLoop&) override { return handle(event); }
     void drawFrame(PlayLoop&) override { afterFrame(); }
+    void play(Sound sound) { output_.play(sound); } // an effect the cues do not hear, muted or not as set
     void setMuted(bool muted);
     bool muted() const { return output_.muted(); }
     const AudioOutput& output() const { return output_; }

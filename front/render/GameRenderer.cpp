@@ -25,7 +25,9 @@ ImFont* loadFont() {
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 2;
-    ImFont* font = io.Fonts->AddFontFromFileTTF(path.c_str(), UiPass::kFontPixels, &config);
+    // Latin with its supplement (the multiplier's "\u00d7") and the arrows ("\u2192" between now and after).
+    static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2190, 0x2193, 0};
+    ImFont* font = io.Fonts->AddFontFromFileTTF(path.c_str(), UiPass::kFontPixels, &config, kGlyphs);
     if (!font) throw FrontError("the font file " + path.string() + " cannot be read");
     return font;
 }

@@ -134,7 +134,9 @@ void UiPass::drawElement(const Element& e, ImDrawList& list) const {
         const auto* button = e.object->getComponent<engine::Button>();
         if (button && !button->interactable)
             colour = Vec4(glm::mix(engine::Vec3(colour), engine::Vec3(Vec4(0.45f)), 0.6f), colour.a);
-        if (button && e.object == pressed_) colour = Vec4(engine::Vec3(colour) * 0.78f, colour.a);
+        // Only a button that can be pressed looks pressed: a greyed one gives no feedback.
+        if (button && button->interactable && e.object == pressed_)
+            colour = Vec4(engine::Vec3(colour) * 0.78f, colour.a);
         const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
         if (fill > 0.0f) {
             const Vec2 fillMax(min.x + (max.x - min.x) * fill, max.y);

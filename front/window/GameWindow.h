@@ -1,7 +1,8 @@
 #pragma once
-// GameWindow: the SDL2 window with its OpenGL 3.3 core context (through libepoxy) and the ImGui context
-// with its SDL2 and OpenGL3 back ends. Everything that can fail here fails in the constructor with a
-// FrontError that says what was missing (a display, OpenGL 3.3, the window itself); nothing is half made.
+// GameWindow: the SDL2 window with its OpenGL context (3.3 core through libepoxy; WebGL2 in the browser) and
+// the ImGui context with its SDL2 and OpenGL3 back ends. Everything that can fail here fails in the
+// constructor with a FrontError that says what was missing (a display, OpenGL 3.3, the window itself);
+// nothing is half made.
 #include "front/window/Letterbox.h"
 
 #include <string>
@@ -32,8 +33,6 @@ public:
     void swap();
 
 private:
-    static void refuseMissingDisplay();
-    void refuseInvisibleDrivers();
     void createWindow(const WindowOptions& options);
     void createContext(bool vsync);
     void createImGui();

@@ -38,22 +38,31 @@ engine::KeyValueStore& PlayLoop::store() {
 }
 
 void PlayLoop::run() {
-    lastTick_ = SDL_GetPerformanceCounter();
-    while (!quit_) {
-        const bool lastScripted = options_.frames > 0 && framesShown_ + 1 >= options_.frames;
-        pushScriptedEvents();
-        handleEvents();
-        if (options_.shouldStop && options_.shouldStop()) quit_ = true;
-        stepGame();
-        drawFrame();
-        if ((quit_ || lastScripted) && options_.screenshot) {
-            const WindowSize size = window_.size();
-            Screenshot::write(*options_.screenshot, size.drawableWidth, size.drawableHeight);
-        }
-        window_.swap();
-        ++framesShown_;
-        if (lastScripted) quit_ = true;
+    restartClock();
+    while (showFrame()) {
     }
+}
+
+void PlayLoop::restartClock() {
+    lastTick_ = SDL_GetPerformanceCounter();
+}
+
+bool PlayLoop::showFrame() {
+    if (quit_) return false;
+    const bool lastScripted = options_.frames > 0 && framesShown_ + 1 >= options_.frames;
+    pushScriptedEvents();
+    handleEvents();
+    if (options_.shouldStop && options_.shouldStop()) quit_ = true;
+    stepGame();
+    drawFrame();
+    if ((quit_ || lastScripted) && options_.screenshot) {
+        const WindowSize size = window_.size();
+        Screenshot::write(*options_.screenshot, size.drawableWidth, size.drawableHeight);
+    }
+    window_.swap();
+    ++framesShown_;
+    if (lastScripted) quit_ = true;
+    return !quit_;
 }
 
 // The script's events of this frame go through SDL's own queue, so they take the player's path exactly.

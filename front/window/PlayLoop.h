@@ -58,6 +58,11 @@ public:
     void addLayer(FrontLayer& layer) { layers_.push_back(&layer); }
     // Runs until the player quits or the scripted frames are shown. Throws ScreenshotError.
     void run();
+    // The same loop a frame at a time, for a host that calls back once per displayed frame (the browser):
+    // restartClock() before the first frame and after a pause, so the time away is not played;
+    // showFrame() says whether the loop goes on.
+    void restartClock();
+    bool showFrame();
 
     // Pause, single step and speed (more steps per frame; the game's own time scale is untouched).
     FixedStepClock& clock() { return clock_; }

@@ -93,7 +93,7 @@ engine::Routine CustomerQueue::MoveQueueRoutine(bool wait) {
         else
             next->MoveTo(GetQueuePos(i), facing, nullptr);
     }
-    scene().log().write("QUEUE TURN" + std::to_string(queued));
+    if (scene().log().wants("QUEUE TURN")) scene().log().write("QUEUE TURN" + std::to_string(queued));
     put(_customers, queued - 1, {});
     if (wait) co_await engine::until([this] { return counter && counter->IsAvailable; });
     if (counter && customer) counter->AssignCustomer(customer);

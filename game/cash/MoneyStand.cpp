@@ -33,7 +33,7 @@ engine::Routine MoneyStand::FillMoneyRoutine(std::vector<engine::Ref<engine::Nod
     auto fill = std::make_shared<FillState>(std::move(moneyObjs), flying, amount);
     fill->Callback = std::move(Callback);
     const float seconds = FillState::duration(time, flySpeed);
-    scene().log().write("Called:" + std::to_string(stackSize));
+    if (scene().log().wants("Called:")) scene().log().write("Called:" + std::to_string(stackSize));
 
     auto credit = [this](float share) {
         CashAmount += share;

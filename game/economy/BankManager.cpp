@@ -27,12 +27,12 @@ void BankManager::onCreate() {
 }
 
 void BankManager::onStart() {
-    currency.Initialize(scene().store(), "cash", [this](float balance) { showBalance(balance); });
+    currency.Initialize(scene().store(), "cash", [this](double balance) { showBalance(balance); });
     // The only place the counters are set up at start.
     if (counterManager) counterManager->Initialize();
 }
 
-void BankManager::showBalance(float balance) {
+void BankManager::showBalance(double balance) {
     if (currencyTM) currencyTM->text = engine::NumberFormat::formatN1(balance);
 }
 
@@ -41,7 +41,7 @@ void BankManager::AddCoin(float val) {
     currency.AddCoin(val);
 }
 
-float BankManager::GetCurrentCoins() const {
+double BankManager::GetCurrentCoins() const {
     return currency.currentCoin;
 }
 

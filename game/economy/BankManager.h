@@ -26,7 +26,7 @@ public:
 
     // Writes "Add Coin", then adds to the balance.
     void AddCoin(float val);
-    float GetCurrentCoins() const;
+    double GetCurrentCoins() const;
     // The stand that takes a cash taker's next deposit; none without a stand registry or stands.
     engine::Ref<MoneyStand> GetMoneyStand() const;
     // The teller queue for pooled customers: there is none in this shop.
@@ -35,7 +35,7 @@ public:
     static void reflect(engine::Reflect<BankManager>& r);
 
 private:
-    void showBalance(float balance);
+    void showBalance(double balance);
 };
 
 } // namespace game

@@ -114,9 +114,13 @@ game::BoxCrate* ForgerManager::dropCrateAt(const engine::SceneObject& at) {
 
 // Every station runs this every frame: each reference is checked for life once, not at every use.
 void ForgerManager::onUpdate() {
-    if (!isMaxed) refreshIncome();
-    refreshPrice();
-    if (engine::Text* level = lvltext.get()) level->showNumber(currentLevel, integerText);
+    if (scene().shown()) {
+        if (!isMaxed) refreshIncome();
+        refreshPrice();
+        if (engine::Text* level = lvltext.get()) level->showNumber(currentLevel, integerText);
+    } else if (currentLevel >= maxLevel()) {
+        isMaxed = true; // what refreshing the price would find, without the labels nobody reads
+    }
     const bool affordable = canTransact();
     if (engine::Button* buy = button.get()) buy->interactable = affordable;
     engine::SceneObject* marker = UpgradeAvailbaleMarker.get();
@@ -179,7 +183,7 @@ int ForgerManager::GetCurrentPrice() const {
 bool ForgerManager::canTransact() const {
     const BankManager* bank = BankManager::instance.get();
     if (currentLevel >= maxLevel() || !bank) return false;
-    return bank->GetCurrentCoins() >= static_cast<float>(GetCurrentPrice());
+    return bank->GetCurrentCoins() >= static_cast<double>(GetCurrentPrice());
 }
 
 void ForgerManager::UnlockForger() {
@@ -187,7 +191,7 @@ void ForgerManager::UnlockForger() {
     if (currentLevel >= maxLevel() || !BankManager::instance) return;
     // The level and the counter row it moves are written inside the payment: both reach the disk with it.
     const bool paid =
-        BankManager::instance->currency.SubtractCoin(static_cast<float>(GetCurrentPrice()), [this] {
+        BankManager::instance->currency.SubtractCoin(static_cast<double>(GetCurrentPrice()), [this] {
             ++currentLevel;
             PrefKeys::writeForgerLevel(scene().store(), keyid, currentLevel);
             if (CounterManager::instance) CounterManager::instance->IncrementCounterValues();

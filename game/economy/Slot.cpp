@@ -61,7 +61,7 @@ std::string Slot::PriceLabel(int price) {
 
 bool Slot::checkUpdate() const {
     if (!BankManager::instance) return false;
-    return BankManager::instance->GetCurrentCoins() >= static_cast<float>(price);
+    return BankManager::instance->GetCurrentCoins() >= static_cast<double>(price);
 }
 
 void Slot::checkBtnStatus() {
@@ -78,7 +78,7 @@ void Slot::Purchase() {
     object().setActive(false);
     // The hire is bound to OnComplete, not to the button: it runs only once the price is paid, and inside
     // the payment, so what it stores reaches the disk in the same save as the coins.
-    BankManager::instance->currency.SubtractCoin(static_cast<float>(price), [this] {
+    BankManager::instance->currency.SubtractCoin(static_cast<double>(price), [this] {
         updated = true;
         OnComplete.invoke();
     });

@@ -60,7 +60,7 @@ float Upgrades::GetNextMultiplierValue() const {
 bool Upgrades::TryUpgrade(engine::Scene& scene) {
     const UpgradeItem* next = GetNextUpgrade();
     if (!next) return false;
-    const float amount = GetCurrentAmount();
+    const double amount = GetCurrentAmount();
     if (next->cost > amount) return false;
     // The new row is written inside the payment, so a crash cannot keep the coins and lose the row.
     return SubtractAmount(next->cost, [this, &scene] {
@@ -73,9 +73,9 @@ void Upgrades::incremenetValue() {
     if (!IsMax()) ++index;
 }
 
-float Upgrades::GetCurrentAmount() const {
+double Upgrades::GetCurrentAmount() const {
     // Whatever the table is priced in, the coin balance is what is compared.
-    return BankManager::instance ? BankManager::instance->currency.currentCoin : 0.0f;
+    return BankManager::instance ? BankManager::instance->currency.currentCoin : 0.0;
 }
 
 bool Upgrades::SubtractAmount(float value) {

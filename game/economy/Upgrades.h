@@ -43,7 +43,7 @@ public:
     bool TryUpgrade(engine::Scene& scene);
     void incremenetValue();
 
-    float GetCurrentAmount() const;
+    double GetCurrentAmount() const;
     bool SubtractAmount(float value);
     // Pays and, inside the same save, records what was bought (Currency::SubtractCoin).
     bool SubtractAmount(float value, const std::function<void()>& recordPurchase);

@@ -9,6 +9,8 @@ namespace game {
 class Door : public engine::Component {
     ENGINE_COMPONENT(Door)
 public:
+    // Its animation is all the door changes: nothing in the game reads whether it stands open.
+    static constexpr bool kTriggersOnlyShow = true;
     engine::Ref<engine::Animator> anim;
 
     void onStart() override;

@@ -25,9 +25,19 @@ void AIMovement::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
     startRoutine(TrackDistance(lookDir, std::move(OnReachedCallback)));
 }
 
+// Asked at every frame's end without waking the arrival watch, which goes on only once the walker stands
+// where it was sent; the same tests in the same order as the watch's own.
+bool AIMovement::arrived(const void* movement) {
+    const auto& self = *static_cast<const AIMovement*>(movement);
+    const engine::NavAgent* walker = self._agent.get();
+    if (!walker) return false;
+    const float squared = glm::length2(walker->destination() - self.node().position());
+    return !(squared > walker->getStoppingDistance()) && !(glm::length2(walker->velocity()) != 0.0f);
+}
+
 engine::Routine AIMovement::TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
     while (true) {
-        co_await engine::endOfFrame();
+        co_await engine::endOfFrameWhen(&arrived, this);
         if (!_agent) continue;
         const float squared = glm::length2(_agent->destination() - node().position());
         // The stopping distance is compared with the squared distance on purpose; scenes keep it at most 1.
@@ -35,7 +45,8 @@ engine::Routine AIMovement::TrackDistance(engine::Vec3 lookDir, std::function<vo
         if (glm::length2(_agent->velocity()) != 0.0f) continue;
         break;
     }
-    scene().log().write("<color=green> Reached </color>" + object().name());
+    if (scene().log().wants("<color=green> Reached </color>"))
+        scene().log().write("<color=green> Reached </color>" + object().name());
     node().setForward(lookDir);
     if (_animator) _animator->setBool(walkID, false);
     if (OnReachedCallback) OnReachedCallback();

@@ -20,6 +20,7 @@ public:
     // Returns at once; OnReachedCallback (may be empty) runs on arrival, after the facing is set.
     void GoTo(engine::Vec3 destination, engine::Vec3 lookDir, std::function<void()> OnReachedCallback);
     engine::Routine TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback);
+    static bool arrived(const void* movement); // what TrackDistance waits for, asked without resuming it
 
     void onCreate() override;
     static void reflect(engine::Reflect<AIMovement>& r);

@@ -65,8 +65,13 @@ engine::Routine KorrExtensions::GoToRoutine(engine::Ref<engine::NavAgent> agent,
                                             engine::Vec3 finalLook, std::function<void()> callback) {
     if (!agent) co_return;
     agent->setDestination(pos);
+    // Asked at every frame's end without waking the routine: it goes on once the walker is gone or there.
+    const auto goneOrThere = [](const void* walker) {
+        const auto& a = *static_cast<const engine::Ref<engine::NavAgent>*>(walker);
+        return !a || hasArrived(*a);
+    };
     do {
-        co_await engine::endOfFrame();
+        co_await engine::endOfFrameWhen(goneOrThere, &agent);
         if (!agent) co_return;
     } while (!hasArrived(*agent));
     agent->scene().log().write("<color=green> Reached </color>");

@@ -32,16 +32,16 @@ std::string PrefKeys::upgradeKey(const std::string& upgradeName, const std::stri
     return upgradeName + suffix;
 }
 
-float PrefKeys::readCash(const engine::KeyValueStore& store, float initialCoin) {
-    return store.getFloat(cash(), initialCoin);
+double PrefKeys::readCash(const engine::KeyValueStore& store, double initialCoin) {
+    return store.getDouble(cash(), initialCoin);
 }
 
-void PrefKeys::writeCash(engine::KeyValueStore& store, float balance) {
+void PrefKeys::writeCash(engine::KeyValueStore& store, double balance) {
     writeCash(store, cash(), balance);
 }
 
-void PrefKeys::writeCash(engine::KeyValueStore& store, const std::string& key, float balance) {
-    store.setFloat(key, balance);
+void PrefKeys::writeCash(engine::KeyValueStore& store, const std::string& key, double balance) {
+    store.setDouble(key, balance);
     store.save();
 }
 

@@ -6,7 +6,7 @@
 // with reads as the default too (the store never converts). Nothing here validates what it reads.
 //
 //   key                               value  default                 written when
-//   "cash"                            float  the bank's initialCoin  after every change of the balance
+//   "cash"                            number the bank's initialCoin  after every change of the balance
 //   "CustomerCount"                   int    GameManager::CustCount  one more customer per counter bought
 //   "unlockedClerks"                  int    0                       a clerk is hired (stored total + 1)
 //   "unlockedCashTaker"               int    0                       a cash taker is hired (stored total + 1)
@@ -52,9 +52,11 @@ public:
     static constexpr const char* kDefaultForgerKeyid = "FFO01";
 
     // The coin balance. writeCash is the game's only flush.
-    static float readCash(const engine::KeyValueStore& store, float initialCoin);
-    static void writeCash(engine::KeyValueStore& store, float balance);
-    static void writeCash(engine::KeyValueStore& store, const std::string& key, float balance);
+    // The balance is stored as the store's widest number, so that every whole coin up to the 32-bit limit
+    // comes back exactly; a save holding it as a float reads the same.
+    static double readCash(const engine::KeyValueStore& store, double initialCoin);
+    static void writeCash(engine::KeyValueStore& store, double balance);
+    static void writeCash(engine::KeyValueStore& store, const std::string& key, double balance);
 
     // Customers per counter; the default is the game manager's in-memory count.
     static int readCustomerCount(const engine::KeyValueStore& store, int custCount);

@@ -1,6 +1,7 @@
 #include "game/shopfloor/Counter.h"
 
 #include "engine/assembly/Scene.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -71,7 +72,8 @@ std::optional<size_t> Counter::placeOf(const NPCAIClient& client) const {
 }
 
 void Counter::CallClerk(NPCAIClient& client, engine::Ref<engine::SceneObject> Rawitem) {
-    auto job = std::make_shared<Job>();
+    // A job is posted for every customer: it comes from the pool.
+    auto job = std::allocate_shared<Job>(engine::PoolAllocator<Job>());
     // The month stands where the minutes would: the label has always read that way in the logs.
     job->jobName =
         "misc-" + engine::DateTime::fromEpochSeconds(scene().localEpochSeconds()).format("HH:MM:ss");

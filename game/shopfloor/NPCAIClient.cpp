@@ -64,7 +64,7 @@ void NPCAIClient::StartFollowing(Counter& c, bool _willTakePotent) {
         const float z = node().position().z;
         GoTo(engine::Vec3(0.0f, 0.0f, z - 3.0f), engine::kBack, [this] { checkifStandindingFirst(); });
     }
-    scene().log().write("Start Following " + c.object().name());
+    if (scene().log().wants("Start Following ")) scene().log().write("Start Following " + c.object().name());
     currentCounter = c;
 }
 
@@ -138,10 +138,12 @@ void NPCAIClient::checkIfStandingFirstInPotent() {
     PotentManager* shelf = PotentManager::instance.get();
     if (!shelf) return;
     if (!shelf->isFirst(*this)) {
-        scene().log().write("<color=RED>No First</color> " + object().name());
+        if (scene().log().wants("<color=RED>No First</color> "))
+            scene().log().write("<color=RED>No First</color> " + object().name());
         return;
     }
-    scene().log().write("<color=RED>Standing First</color>" + object().name());
+    if (scene().log().wants("<color=RED>Standing First</color>"))
+        scene().log().write("<color=RED>Standing First</color>" + object().name());
     engine::Ref<engine::SceneObject> potion = shelf->GetPotent(*this);
     if (potion) potion->node().setParent(CashPlace ? &CashPlace->node() : &node());
     cancelInvoke("checkIfStandingFirstInPotent");

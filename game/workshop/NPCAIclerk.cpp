@@ -79,7 +79,8 @@ void NPCAIclerk::checkForJob() {
         return;
     }
     cancelInvoke("checkForJob");
-    scene().log().write("CurrentJob" + currentJob->jobName + ", " + currentJob->counter->object().name());
+    if (scene().log().wants("CurrentJob"))
+        scene().log().write("CurrentJob" + currentJob->jobName + ", " + currentJob->counter->object().name());
     ClientCalling(*currentJob->counter, StartStandTimer);
 }
 
@@ -201,10 +202,20 @@ void NPCAIclerk::GoTo(engine::Vec3 destination, engine::Vec3 lookDir,
     startRoutine(TrackDistance(lookDir, std::move(OnReachedCallback)));
 }
 
+// Asked at every frame's end without waking the clerk's arrival watch: the watch goes on only once the
+// clerk stands where it was sent. A walking clerk is told by its velocity alone, before the node's world
+// position is worked out.
+bool NPCAIclerk::arrived(const void* clerk) {
+    const auto& self = *static_cast<const NPCAIclerk*>(clerk);
+    const engine::NavAgent* walker = self.agent.get();
+    return walker && engine::lengthSquared(walker->velocity()) == 0.0f &&
+           !(engine::distanceSquared(walker->destination(), self.node().position()) >
+             walker->getStoppingDistance());
+}
+
 engine::Routine NPCAIclerk::TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback) {
-    // A walking clerk is told by its velocity alone, before the node's world position is worked out.
     for (;;) {
-        co_await engine::endOfFrame();
+        co_await engine::endOfFrameWhen(&arrived, this);
         const engine::NavAgent* walker = agent.get();
         if (!walker || engine::lengthSquared(walker->velocity()) != 0.0f) continue;
         if (engine::distanceSquared(walker->destination(), node().position()) > walker->getStoppingDistance())

@@ -64,6 +64,7 @@ public:
     void FixSword();
     engine::Routine waitShow(float total);
     engine::Routine TrackDistance(engine::Vec3 lookDir, std::function<void()> OnReachedCallback);
+    static bool arrived(const void* clerk); // what TrackDistance waits for, asked without resuming it
 
     void onCreate() override;
     void onStart() override;

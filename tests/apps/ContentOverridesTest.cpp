@@ -54,6 +54,14 @@ TEST(ContentOverridesTest, AMistakeNamesWhatIsWrongAndTheNearestNames) {
         {"HUD/Clerk1:Slot.price", "no \"=\" before the value"},
         {"Slot.price=1", "no object path before \":\""},
         {"HUD/Clerk1:Slot.price=[1,", "the value is not valid JSON"},
+        {"Bank:BankManager.initialCoin=1e400", "the value 1e400 is not a number a field can hold"},
+        {"Bank:BankManager.initialCoin=-1e400", "the value -1e400 is not a number a field can hold"},
+        {"Forge:ForgerManager.Pricing[x].value=1", "\"[x]\" is not an item number"},
+        {"Forge:ForgerManager.Pricing[].value=1", "\"[]\" is not an item number"},
+        {"Forge:ForgerManager.Pricing[-1].value=1", "\"[-1]\" is not an item number"},
+        {"Forge:ForgerManager.Pricing[99999999999999999999999].value=1",
+         "\"[99999999999999999999999]\" is not an item number"},
+        {"Forge:ForgerManager.Pricing[0.value=1", "\"[0\" is not an item number"},
     };
     for (const auto& c : cases) {
         std::string message;

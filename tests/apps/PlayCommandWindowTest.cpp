@@ -16,6 +16,7 @@
 #include "game/economy/BoxCrate.h"
 #include "game/shopfloor/Counter.h"
 #include "game/workshop/NPCAIclerk.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ShotImage.h"
@@ -24,12 +25,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -187,7 +196,7 @@ TEST_F(PlayWindowTest, TheFirstFrameShowsTheFloorTheCountersAndTheHud) {
             lightest = std::max(lightest, brightness(shot.at(x, y)));
         }
     EXPECT_GT(lightest - darkest, 80) << "the coin label is empty";
-    EXPECT_NE(out.str().find("coins              60"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("coins              50"), std::string::npos) << out.str();
 }
 
 TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
@@ -218,7 +227,7 @@ TEST_F(PlayWindowTest, AClickATapAndAResizedWindowAllReachTheShopButton) {
         EXPECT_TRUE(panelOpen);
         // The panel's dark ground covers the floor, and its first offer (a clerk, affordable) is green.
         const ShotImage shot = ShotImage::read(dir / "shot.png");
-        const auto ground = shot.at(inShot(shot, {540, 1500}));
+        const auto ground = shot.at(inShot(shot, {115, 1500})); // beside the offers
         EXPECT_LT((ground[0] + ground[1] + ground[2]) / 3, 90);
         const auto offer = shot.at(inShot(shot, {540, 570}));
         EXPECT_GT(offer[1], offer[0] + 40);
@@ -320,6 +329,86 @@ TEST_F(PlayWindowTest, TheReportSaysHowTheSessionWasStarted) {
     EXPECT_EQ(inputs["content_hash"].get<std::string>().rfind("fnv1a64:", 0), 0u) << inputs.dump();
     EXPECT_NE(out.str().find("Continued the save"), std::string::npos) << out.str();
     EXPECT_TRUE(fs::exists(dir / "game.log"));
+}
+
+// An X server of the test's own, that the test can take away. Empty when there is no Xvfb.
+class OwnXServer {
+public:
+    OwnXServer() {
+        int number[2];
+        if (pipe(number) != 0) return;
+        server_.emplace([&] {
+            close(number[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(number[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1080x1920x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            return 127;
+        });
+        close(number[1]);
+        pollfd ready{number[0], POLLIN, 0};
+        char text[16] = {};
+        if (poll(&ready, 1, 30'000) == 1 && read(number[0], text, sizeof text - 1) > 0)
+            display_ = ":" + std::string(text, std::strcspn(text, "\n"));
+        close(number[0]);
+    }
+    const std::string& display() const { return display_; }
+    void takeAway() { server_->signal(SIGTERM); }
+
+private:
+    std::optional<testing_support::ChildProcess> server_;
+    std::string display_;
+};
+
+int savedInt(const fs::path& save, const char* key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "select value from prefs where key = ?1", -1, &query, nullptr);
+        sqlite3_bind_text(query, 1, key, -1, SQLITE_STATIC);
+        if (query && sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int(query, 0);
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The X server going away under play: Xlib would end the process at once, with exit code 1 and nothing
+// saved. The session is saved first (the hire of a clerk, which waits for the next coin change to be
+// flushed, included) and ends with exit code 7 and one line.
+TEST_F(PlayWindowTest, TheDisplayGoingAwaySavesTheSessionAndEndsWithExitSeven) {
+    OwnXServer server;
+    if (server.display().empty()) GTEST_SKIP() << "no Xvfb to take away";
+    const PlayOptions o = options(1'000'000);
+    const fs::path input = script(kBuyTheFirstClerk), errors = dir / "err.txt";
+    testing_support::ChildProcess game([&] {
+        const int errFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errFile, 2);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        setenv("DISPLAY", server.display().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+        execl(SMITHYARD_PROGRAM, "smithyard", "play", "--scene", o.scene.c_str(), "--save", o.save.c_str(),
+              "--size", "270x480", "--frames", "1000000", "--input", input.c_str(),
+              static_cast<char*>(nullptr));
+        return 127;
+    });
+    ASSERT_TRUE(game.whileRunningUntil([&] { return savedInt(o.save, "p_id0") == 1; })) << fileText(errors);
+    server.takeAway();
+    const auto status = game.wait();
+    ASSERT_TRUE(status && WIFEXITED(*status)) << fileText(errors);
+    EXPECT_EQ(WEXITSTATUS(*status), kExitWindow) << fileText(errors);
+    const std::string said = fileText(errors);
+    EXPECT_NE(
+        said.find("smithyard play: the display went away (the X connection was lost); progress saved\n"),
+        std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("X connection to"), std::string::npos) << said;
+    EXPECT_EQ(savedInt(o.save, "unlockedClerks"), 1);
 }
 
 TEST_F(PlayWindowTest, ASaveThatCannotBeReadIsLeftAsItWas) {

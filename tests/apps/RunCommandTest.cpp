@@ -106,6 +106,38 @@ TEST(CommandLineTest, BadArgumentsAreUsageErrorsThatSayWhatIsAccepted) {
     EXPECT_EQ(o.frameRate, 1000.0);
 }
 
+// Every command checks the options that mean the same alike: a save must name a file (an unset variable
+// gives an empty one; a folder is none), seeds are whole and not negative, and numbers are finite.
+TEST(CommandLineTest, EveryCommandChecksItsSavesSeedsAndNumbersAlike) {
+    const std::string folder = fs::temp_directory_path().string(); // an existing folder, without a slash
+    struct Bad {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {{"smithyard", "run", "--save", folder.c_str()}, "must name a file, not a folder"},
+        {{"smithyard", "play", "--save", ""}, "must name a file"},
+        {{"smithyard", "play", "--save", folder.c_str()}, "must name a file, not a folder"},
+        {{"smithyard", "play", "--seed", "-1"}, "from 0 to 2^64 - 1"},
+        {{"smithyard", "payback", "--save", ""}, "must name a file"},
+        {{"smithyard", "payback", "--save", folder.c_str()}, "must name a file, not a folder"},
+        {{"smithyard", "payback", "--save", "s.sqlite", "--minutes", "nan"},
+         "above 0 and at most one million"},
+        {{"smithyard", "payback", "--save", "s.sqlite", "--minutes", "inf"},
+         "above 0 and at most one million"},
+        {{"smithyard", "payback", "--save", "s.sqlite", "--frame-rate", "nan"}, "from 1 to 1000"},
+        {{"smithyard", "sweep", "--out", "o", "--minutes", "nan"}, "above 0 and at most one million"},
+        {{"smithyard", "sweep", "--out", "o", "--minutes", "1e999"}, "above 0 and at most one million"},
+        {{"smithyard", "sweep", "--out", "o", "--frame-rate", "nan"}, "from 1 to 1000"},
+    };
+    for (const auto& [args, says] : bad) {
+        auto parsed = CommandLine::parse(static_cast<int>(args.size()), args.data());
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << args[1] << " " << args.back();
+        const std::string& message = std::get<UsageError>(parsed).message;
+        EXPECT_NE(message.find(says), std::string::npos) << message;
+    }
+}
+
 TEST(CommandLineTest, GoodArgumentsAreRead) {
     const char* good[] = {"smithyard", "run",       "--minutes", "3",      "--speed",
                           "20",        "--persona", "tapper",    "--seed", "7"};
@@ -123,7 +155,10 @@ TEST(CommandLineTest, HelpAndVersionAreTextsNamingTheCommand) {
         std::vector<const char*> args;
         const char* shows;
     } cases[] = {
-        {{"smithyard", "--version"}, "smithyard "},
+        {{"smithyard", "--version"}, "smithyard 0."},
+        {{"smithyard", "--version"}, " (commit "},
+        {{"smithyard", "--version"}, "content: "},
+        {{"smithyard", "help"}, "content: "},
         {{"smithyard", "help"}, "Usage: smithyard [OPTIONS] SUBCOMMAND"},
         {{"smithyard", "help", "run"}, "Usage: smithyard run [OPTIONS]"},
         {{"smithyard", "run", "--help"}, "--minutes FLOAT=10"},
@@ -292,6 +327,7 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
     RunOptions o = options(600.0);
     o.speed = 60; // a simulated minute a second: it saves many times while the lock is held
     o.quiet = false;
+    o.reportDir = dir / "report";
     const fs::path progress = dir / "progress.txt", errors = dir / "errors.txt";
     testing_support::ChildProcess child([&] {
         std::ofstream out(progress), err(errors);
@@ -327,6 +363,15 @@ TEST_F(RunCommandTest, ASaveHeldByAnotherProgramMidRunIsWarnedOnceAndEndsWithExi
         std::string::npos)
         << said;
     EXPECT_NE(said.find("(the file holds the last complete save)"), std::string::npos) << said;
+    // The summary says the progress is not in the save, its line and the report alike.
+    const std::string shown = fileText(progress);
+    EXPECT_EQ(shown.find("progress saved"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("run interrupted, but the progress could not be saved"), std::string::npos) << shown;
+    const auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
+    EXPECT_NE(summary["fault"].get<std::string>().find("could not be saved: database is locked"),
+              std::string::npos)
+        << summary.dump();
+    o.reportDir.reset();
     o.minutes = 0.01;
     o.quiet = true;
     EXPECT_EQ(run(o), kExitOk) << err.str();
@@ -488,7 +533,7 @@ TEST_F(RunCommandTest, AFaultOfTheGameEndsTheRunWithItsReportAndTheSaveAsLastWri
     EXPECT_LT(summary["simulated_seconds"].get<double>(), 60.0);
     // The clerk was paid for and flushed: the save has it, and nothing the game had not flushed.
     engine::SqliteStore save(o.save);
-    EXPECT_EQ(save.getFloat("cash", -1), 10.0f);
+    EXPECT_EQ(save.getFloat("cash", -1), 0.0f);
     EXPECT_EQ(save.getInt("unlockedClerks", 0), 1);
 }
 

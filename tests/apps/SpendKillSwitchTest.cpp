@@ -70,7 +70,7 @@ TEST_F(SpendKillSwitchTest, APurchaseKilledAsItIsPaidIsThereAfterTheRestart) {
         std::function<bool(const nlohmann::json&)> bought;
     };
     const std::vector<Case> cases = {
-        {1, "the first clerk (50 of 60 coins)", 10, [](const auto& s) { return s["clerks"] == 1; }},
+        {1, "the first clerk (all 50 coins)", 0, [](const auto& s) { return s["clerks"] == 1; }},
         {2, "a counter upgrade", -1,
          [](const auto& s) { return s["coin_multiplier"].template get<double>() > 1; }},
         {7, "the casting forge's first level", -1,

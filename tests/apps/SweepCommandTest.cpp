@@ -71,6 +71,31 @@ TEST_F(SweepCommandTest, FourShardsMergedEqualOneSweepByteForByte) {
     EXPECT_NE(err.str().find("the shards hold"), std::string::npos) << err.str();
 }
 
+// A run keeps what the sweep reads of it (a timeline row a minute, no chart) unless asked for all, and the
+// sweep's own files are the same either way.
+TEST_F(SweepCommandTest, ARunKeepsABriefReportUnlessAskedForItInFull) {
+    SweepOptions brief = options("brief");
+    brief.variants = {};
+    SweepOptions full = brief;
+    full.out = dir / "full";
+    full.fullReports = true;
+    ASSERT_EQ(SweepCommand::run(brief, out, err), kExitOk) << err.str();
+    ASSERT_EQ(SweepCommand::run(full, out, err), kExitOk) << err.str();
+    for (const char* file : {"sweep.csv", "percentiles.csv", "bands.svg"})
+        EXPECT_EQ(fileText(brief.out / file), fileText(full.out / file)) << file;
+
+    const fs::path briefRun = brief.out / "runs" / "base" / "seed-1",
+                   fullRun = full.out / "runs" / "base" / "seed-1";
+    EXPECT_FALSE(fs::exists(briefRun / "chart.svg"));
+    EXPECT_TRUE(fs::exists(fullRun / "chart.svg"));
+    const std::string timeline = fileText(briefRun / "timeline.csv");
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), '\n'), 1 + 1) << timeline; // minute 1 of 1.5
+    EXPECT_NE(timeline.find("\n60,"), std::string::npos) << timeline;
+    const std::string every = fileText(fullRun / "timeline.csv");
+    EXPECT_EQ(std::count(every.begin(), every.end(), '\n'), 1 + 90);
+    EXPECT_EQ(fileText(briefRun / "events.jsonl"), fileText(fullRun / "events.jsonl"));
+}
+
 TEST_F(SweepCommandTest, AMistakenOverrideStopsTheSweepBeforeAnyRun) {
     SweepOptions o = options("bad");
     o.variants[1].overrides = {Override::parse("Managers/Bank:BankManager.initialCoins=400")};

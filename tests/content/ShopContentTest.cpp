@@ -58,7 +58,7 @@ TEST_F(ShopContent, OpensOneCounterAndBringsItsCustomer) {
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(lines->contains("SpawnCustomer"));
     ASSERT_TRUE(game::BankManager::instance);
-    EXPECT_FLOAT_EQ(game::BankManager::instance->GetCurrentCoins(), 60.0f);
+    EXPECT_FLOAT_EQ(game::BankManager::instance->GetCurrentCoins(), 50.0f);
 }
 
 TEST_F(ShopContent, AHiredClerkServesTheFirstCustomers) {
@@ -251,23 +251,24 @@ TEST_F(ShopContent, ACounterManagerThatCouldNeverWorkIsRefusedAtItsPlace) {
     EXPECT_NO_THROW(engine::ContentLoader(registry).loadScene(shop, settings));
 }
 
-// A save holds what the game writes. The shop's count starts at one and its two more-customers offers raise
-// it by one each, so no counter keeps more than three customers, whatever the save says; a count the game
+// A save holds what the game writes. The shop's count starts at one and its four more-customers offers raise
+// it by one each, so no counter keeps more than five customers, whatever the save says; a count the game
 // could have written is kept, and the save keeps its own value until the game writes one.
 TEST_F(ShopContent, ASavedCustomerCountIsHeldToWhatTheOffersCanBring) {
     struct Case {
         int stored;
         size_t perCounter;
     };
-    for (const Case c : {Case{std::numeric_limits<int>::max(), 3}, Case{3, 3}, Case{2, 2}}) {
+    for (const Case c : {Case{std::numeric_limits<int>::max(), 5}, Case{3, 3}, Case{2, 2}}) {
         const auto file = std::filesystem::temp_directory_path() /
                           ("smithyard-customers-" + std::to_string(::getpid()) + ".sqlite");
         std::filesystem::remove(file);
         {
             engine::SqliteStore save(file);
             save.setInt("CustomerCount", c.stored);
-            for (const char* area : {"Expansion1", "Expansion2", "Expansion3"})
-                save.setInt(area, 1); // all four counters open
+            for (const char* area :
+                 {"Expansion1", "Expansion2", "Expansion3", "Expansion4", "Expansion5", "Expansion6"})
+                save.setInt(area, 1); // all six counters open
             save.save();
         }
         {
@@ -276,7 +277,7 @@ TEST_F(ShopContent, ASavedCustomerCountIsHeldToWhatTheOffersCanBring) {
             auto scene = load();
             scene->run(20.0, 1.0f / 60); // time for 20 customers a counter; nobody serves them
             const auto counters = scene->findAll<game::Counter>();
-            ASSERT_EQ(counters.size(), 4u);
+            ASSERT_EQ(counters.size(), 6u);
             for (const game::Counter* counter : counters) {
                 EXPECT_TRUE(counter->isActive) << counter->counterid;
                 EXPECT_EQ(counter->_queue.size(), c.perCounter) << "stored " << c.stored;

@@ -22,6 +22,7 @@ std::vector<std::string> ChildRun::arguments(const RunOptions& o, const std::str
         add({"--clock", engine::DateTime::fromEpochSeconds(o.clockStart).format("yyyy-MM-ddTHH:mm:ss")});
     if (o.speed > 0) add({"--speed", fmt::format("{}", o.speed)});
     if (o.reportDir) add({"--report", o.reportDir->string()});
+    if (o.briefReport) add({"--brief-report"});
     if (o.logFile) add({"--log", o.logFile->string()});
     if (o.quiet) add({"--quiet"});
     if (o.failOnStall) add({"--fail-on-stall"});

@@ -1,10 +1,12 @@
 #include "apps/smithyard/balance/PaybackCommand.h"
 
 #include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/SessionOptions.h"
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/Scene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
@@ -16,6 +18,17 @@ namespace smithyard {
 namespace {
 constexpr const char* kWho = "smithyard payback";
 constexpr double kLookSeconds = 0.5; // long enough for the shop to set itself up from the save
+
+// The save as the game last committed it: the file, and the log or journal beside it that a running or
+// killed game leaves (the file alone may lack its last purchases). Each copy is checked as a save is.
+void copySave(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const fs::path source = from.string() + suffix;
+        if (*suffix != '\0' && !fs::exists(source)) continue;
+        fs::copy_file(source, to.string() + suffix, ec);
+        if (ec) return;
+    }
+}
 
 // A folder of its own under the temporary directory, removed when done.
 class WorkFolder {
@@ -41,6 +54,7 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
     look.scene = o.scene;
     look.save = saveCopy;
     look.overrides = o.overrides;
+    look.shown = false;
     auto opened = ShopSession::open(look, kWho, err);
     if (const int* code = std::get_if<int>(&opened)) return *code;
     engine::Scene& scene = std::get<std::unique_ptr<ShopSession>>(opened)->scene();
@@ -52,7 +66,24 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
     return kExitOk;
 }
 
+// Numbers that no run could play (NaN minutes, no seeds) are refused before anything starts, whoever set
+// them, rather than by the first run from the save.
+std::optional<std::string> PaybackCommand::mistake(const PaybackOptions& o) {
+    if (const auto wrong = SessionOptions::saveMistake(o.save)) return "--save " + *wrong;
+    if (!(std::isfinite(o.minutes) && o.minutes > 0 && o.minutes <= 1e6))
+        return "--minutes must be a number of minutes above 0 and at most one million";
+    if (!(std::isfinite(o.frameRate) && o.frameRate >= 1 && o.frameRate <= 1000))
+        return "--frame-rate must be a number of frames per second from 1 to 1000";
+    if (o.seeds < 1 || o.seeds > 1000) return "--seeds must be from 1 to 1000";
+    if (o.jobs < 0) return "--jobs must be 0 or more";
+    return std::nullopt;
+}
+
 int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream& err) {
+    if (const auto wrong = mistake(o)) {
+        err << kWho << ": " << *wrong << "\n";
+        return kExitUsage;
+    }
     if (!fs::is_regular_file(o.save)) {
         err << kWho << ": no save at \"" << o.save.string() << "\"\n";
         return kExitSave;
@@ -60,8 +91,8 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     WorkFolder work;
     std::error_code ec;
     const fs::path base = work.path() / "save.sqlite", look = work.path() / "look.sqlite";
-    fs::copy_file(o.save, base, ec);
-    if (!ec) fs::copy_file(o.save, look, ec);
+    copySave(o.save, base, ec);
+    if (!ec) copySave(o.save, look, ec);
     if (work.path().empty() || ec) {
         err << kWho << ": the save cannot be copied to a work folder" << (ec ? ": " + ec.message() : "")
             << "\n";

@@ -5,6 +5,8 @@
 #include "apps/smithyard/balance/PaybackOptions.h"
 
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace smithyard {
@@ -12,6 +14,8 @@ namespace smithyard {
 class PaybackCommand {
 public:
     static int run(const PaybackOptions& options, std::ostream& out, std::ostream& err);
+    // What is wrong with the options (exit 2), or nothing.
+    static std::optional<std::string> mistake(const PaybackOptions& options);
     // The offers affordable in a save, read from a shop loaded in this process on a copy of it. Returns an
     // exit code; the offers in `offers`.
     static int offersIn(const PaybackOptions& options, const std::filesystem::path& saveCopy,

@@ -8,6 +8,7 @@
 #include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "engine/assembly/ContentLoader.h"
+#include "engine/assembly/Scene.h"
 #include "game/GameTypes.h"
 
 #include <fmt/format.h>
@@ -50,6 +51,18 @@ nlohmann::ordered_json planOf(const SweepOptions& o) {
             {"variants", variants}};
 }
 
+// The shop loaded once before the runs start leaves its navmesh in the cache for all of them, rather than
+// each building its own at once. A shop that does not load is left for the runs to report.
+void keepTheNavMesh(const engine::ComponentRegistry& registry, const nlohmann::json& content) {
+    engine::SceneSettings settings;
+    settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = false;
+    try {
+        engine::ContentLoader(registry).loadScene(content, settings);
+    } catch (const engine::ContentError&) {
+    }
+}
+
 // Every override of every variant fits the shop, before a single run starts.
 int checkOverrides(const SweepOptions& o, std::ostream& err) {
     nlohmann::json content;
@@ -71,6 +84,7 @@ int checkOverrides(const SweepOptions& o, std::ostream& err) {
             return kExitUsage;
         }
     }
+    keepTheNavMesh(registry, content);
     return kExitOk;
 }
 
@@ -84,6 +98,7 @@ RunOptions runOf(const SweepOptions& o, const Variant& v, uint64_t seed, const f
     run.seed = seed;
     run.frameRate = o.frameRate;
     run.reportDir = dir;
+    run.briefReport = !o.fullReports;
     run.quiet = true;
     run.overrides = o.overrides;
     run.overrides.insert(run.overrides.end(), v.overrides.begin(), v.overrides.end());

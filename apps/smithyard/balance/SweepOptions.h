@@ -26,7 +26,8 @@ struct SweepOptions {
     int shard = 1, shards = 1;     // --shard K/N runs every N-th run from the K-th
     std::filesystem::path out;
     bool quiet = false;
-    std::string program; // what plays each run; empty: this program
+    bool fullReports = false; // each run's report in full, not only what the sweep reads
+    std::string program;      // what plays each run; empty: this program
 };
 
 struct SweepMergeOptions {

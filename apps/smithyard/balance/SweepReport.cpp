@@ -206,6 +206,15 @@ std::string SweepReport::comparison() const {
             row.byVariant.push_back(milestone(v, n));
         rows.push_back(row);
     }
+    // A stall is what a sweep most often looks for: the row is there even when no run stalled (0/N).
+    ComparisonTable::Row stalls{"stalled", true, {}};
+    for (const std::string& v : variants_) {
+        std::vector<double> times;
+        for (const Result* r : resultsOf(v))
+            times.push_back(r->stalledAt.value_or(Percentiles::kNever));
+        stalls.byVariant.push_back(Percentiles::of(times));
+    }
+    rows.push_back(stalls);
     for (size_t f = 0; f < std::size(kFigures); ++f) {
         ComparisonTable::Row row{std::string("at the end: ") + ReadableName::words(kFigures[f]), false, {}};
         for (const std::string& v : variants_) {

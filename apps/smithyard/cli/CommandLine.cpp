@@ -1,5 +1,6 @@
 #include "apps/smithyard/cli/CommandLine.h"
 
+#include "apps/smithyard/cli/BuildInfo.h"
 #include "apps/smithyard/cli/PlayCommandLine.h"
 #include "apps/smithyard/cli/SessionCommandLine.h"
 #include "apps/smithyard/session/ContentLocator.h"
@@ -18,36 +19,13 @@ namespace smithyard {
 
 namespace {
 
-// A whole text that is a finite number, or nothing: "nan", "inf", "1e999" and "3 minutes" are not.
-std::optional<double> finiteNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+const auto checkMinutes = SessionCommandLine::checkMinutes;
+const auto checkFrameRate = SessionCommandLine::checkFrameRate;
 
 // Each check returns what is wrong, or an empty text when the value is accepted.
-std::string checkMinutes(const std::string& text) {
-    const auto v = finiteNumber(text);
-    if (v && *v > 0 && *v <= 1e6) return {};
-    return "must be a number of minutes above 0 and at most one million";
-}
-
-std::string checkFrameRate(const std::string& text) {
-    const auto v = finiteNumber(text);
-    if (v && *v >= 1 && *v <= 1000) return {};
-    return "must be a number of frames per second from 1 to 1000";
-}
-
 std::string checkSpeed(const std::string& text) {
     if (text == "max") return {};
-    const auto v = finiteNumber(text);
+    const auto v = SessionCommandLine::finiteNumber(text);
     if (v && *v >= 0.01 && *v <= 1e6) return {};
     return "must be max, or a multiple of real time from 0.01 to one million";
 }
@@ -60,12 +38,13 @@ PersonaKind personaNamed(const std::string& name) {
     return name == "none"      ? PersonaKind::None
            : name == "tapper"  ? PersonaKind::Tapper
            : name == "payback" ? PersonaKind::Payback
+           : name == "random"  ? PersonaKind::Random
                                : PersonaKind::Greedy;
 }
 
 // What `run` reads, kept as text until the whole line has parsed.
 struct RunText {
-    SessionCommandLine::Text session{RunOptions::kDefaultClock};
+    SessionCommandLine::Text session{RunOptions::kDefaultClock, {}, {}, {}};
     std::string speed = "max", persona = "greedy", buy, replay;
 };
 
@@ -76,13 +55,15 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_option("--speed", t.speed, "max, or N times real time (0.01 to one million)")
         ->check(checkSpeed, "")
         ->type_name("max|N");
-    run.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    run.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     run.add_option("--frame-rate", o.frameRate, "simulated frames per second, 1 to 1000")
         ->check(checkFrameRate, "")
         ->type_name("HZ");
     run.add_flag("--quiet", o.quiet, "show only the summary");
+    run.add_flag("--brief-report", o.briefReport,
+                 "with --report: a timeline row a simulated minute and no chart, what a sweep reads");
     run.add_option("--buy", t.buy,
                    "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
         ->type_name("OFFER");
@@ -138,12 +119,12 @@ struct SweepText {
 void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
     sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
-    sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(CLI::PositiveNumber);
-    sweep.add_option("--persona", t.persona, "none, tapper, greedy or payback")
-        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback"}))
+    sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(checkMinutes, "");
+    sweep.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
+        ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
         ->type_name("NAME");
     sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
-        ->check(CLI::Range(1.0, 1000.0))
+        ->check(checkFrameRate, "")
         ->type_name("HZ");
     sweep.add_option("--jobs", o.jobs, "runs at once (0: one per core)")->check(CLI::NonNegativeNumber);
     sweep.add_option("--variant", t.variants, "starts a variant; the --set options after it are its own")
@@ -159,6 +140,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
     sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
     sweep.add_flag("--quiet", o.quiet, "no progress bar");
+    sweep.add_flag("--full-reports", o.fullReports,
+                   "each run's report in full: a timeline row a simulated second and a chart");
 }
 
 // --set before the first --variant is for every variant; after one, for that variant.
@@ -197,14 +180,15 @@ void addMergeOptions(CLI::App& merge, SweepMergeOptions& o, MergeText& t) {
 
 void addPaybackOptions(CLI::App& payback, PaybackOptions& o, std::vector<std::string>& sets) {
     payback.add_option("--save", o.save, "the save to start from (only copies are played)")
+        ->check(SessionCommandLine::checkSaveFile, "")
         ->type_name("FILE")
         ->required();
     payback.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
-    payback.add_option("--minutes", o.minutes, "simulated minutes to play on")->check(CLI::PositiveNumber);
+    payback.add_option("--minutes", o.minutes, "simulated minutes to play on")->check(checkMinutes, "");
     payback.add_option("--seeds", o.seeds, "seeds 1..N, the same for every purchase")
         ->check(CLI::Range(1, 1000));
     payback.add_option("--frame-rate", o.frameRate, "simulated frames per second")
-        ->check(CLI::Range(1.0, 1000.0))
+        ->check(checkFrameRate, "")
         ->type_name("HZ");
     payback.add_option("--set", sets, "OBJECT_PATH:Component.field=VALUE, repeatable")
         ->type_name("OVERRIDE")
@@ -220,7 +204,8 @@ public:
         app_.option_defaults()->always_capture_default();
         app_.require_subcommand(1, 1);
         app_.set_version_flag("--version", CommandLine::version());
-        app_.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.");
+        app_.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.\n" +
+                    ContentLocator::describe(ContentLocator::ofThisProgram()));
         // Made after the defaults above, which each command takes from the program's when it is made.
         run_ = app_.add_subcommand("run", "play the shop headless with a scripted player");
         sweep_ =
@@ -325,11 +310,8 @@ private:
 } // namespace
 
 std::string CommandLine::version() {
-#ifdef SMITHYARD_VERSION
-    return std::string("smithyard ") + SMITHYARD_VERSION + "\n";
-#else
-    return "smithyard\n";
-#endif
+    return "smithyard " + BuildInfo::version() + "\n" +
+           ContentLocator::describe(ContentLocator::ofThisProgram());
 }
 
 ParsedCommand CommandLine::parse(int argc, const char* const* argv) {

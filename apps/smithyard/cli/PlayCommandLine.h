@@ -16,7 +16,7 @@ class PlayCommandLine {
 public:
     // What `play` reads as text, kept until the whole line has parsed.
     struct Text {
-        SessionCommandLine::Text session{"now"}; // a person plays on the local time of day
+        SessionCommandLine::Text session{"now", {}, {}, {}}; // a person plays on the local time of day
         std::string size = "540x960", screenshot, input, record;
     };
     static void addOptions(CLI::App& play, PlayOptions& options, Text& text);

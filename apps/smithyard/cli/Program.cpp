@@ -5,12 +5,29 @@
 #include "apps/smithyard/cli/CommandLine.h"
 #include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/cli/WindowProgram.h"
+#include "apps/smithyard/session/ContentLocator.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/StopSignals.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace smithyard {
+
+namespace {
+
+// The command's name when it is to play a shop and none was named or found, else nothing. Asked before
+// any command starts, so that `play` says so before it opens a window and `sweep` before its first run.
+std::optional<std::string> commandWithoutContent(const ParsedCommand& parsed) {
+    if (auto* o = std::get_if<RunOptions>(&parsed); o && o->scene.empty()) return "smithyard run";
+    if (auto* o = std::get_if<PlayOptions>(&parsed); o && o->scene.empty()) return "smithyard play";
+    if (auto* o = std::get_if<SweepOptions>(&parsed); o && o->scene.empty()) return "smithyard sweep";
+    if (auto* o = std::get_if<PaybackOptions>(&parsed); o && o->scene.empty()) return "smithyard payback";
+    return std::nullopt;
+}
+
+} // namespace
 
 int Program::main(int argc, const char* const* argv) {
     return main(argc, argv, [](const PlayOptions&, int count, const char* const* args) {
@@ -29,6 +46,10 @@ int Program::main(int argc, const char* const* argv, const Play& play) {
     if (auto* text = std::get_if<std::string>(&parsed)) {
         std::cout << *text;
         return kExitOk;
+    }
+    if (const auto command = commandWithoutContent(parsed)) {
+        std::cerr << ContentLocator::notFoundMessage(*command, ContentLocator::ofThisProgram());
+        return kExitContent;
     }
     if (auto* sweep = std::get_if<SweepOptions>(&parsed))
         return SweepCommand::run(*sweep, std::cout, std::cerr);

@@ -3,12 +3,14 @@
 #include "apps/smithyard/players/OnePurchasePersona.h"
 #include "apps/smithyard/players/PaybackPersona.h"
 #include "apps/smithyard/players/Persona.h"
+#include "apps/smithyard/players/RandomPersona.h"
 #include "apps/smithyard/players/ReplayPersona.h"
 #include "apps/smithyard/report/ProgressDisplay.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/FrameFault.h"
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/session/StopSignals.h"
+#include "apps/smithyard/shop/ShopManners.h"
 #include "engine/assembly/Scene.h"
 
 #include <functional>
@@ -28,6 +30,7 @@ std::unique_ptr<Persona> playerOf(const RunOptions& options) {
     if (options.replay) return std::make_unique<ReplayPersona>(engine::InputScript::load(*options.replay));
     if (options.buy) return std::make_unique<OnePurchasePersona>(*options.buy);
     if (options.persona == PersonaKind::Payback) return std::make_unique<PaybackPersona>(options);
+    if (options.persona == PersonaKind::Random) return std::make_unique<RandomPersona>(options.seed);
     return Persona::make(options.persona);
 }
 
@@ -43,13 +46,14 @@ struct Played {
 
 // Plays `frames` frames, or until a signal or a fault of the game, showing the progress as it goes.
 Played playFrames(ShopSession& session, Persona& persona, const RunOptions& options, long long frames,
-                  ProgressDisplay& progress, const StopSignals& signals) {
+                  ProgressDisplay& progress, const StopSignals& signals, ShopManners* manners) {
     engine::Scene& scene = session.scene();
     const float dt = static_cast<float>(1.0 / options.frameRate);
     // Made once: a step wrapped anew every frame would cost an allocation a frame.
     const std::function<void()> playOneFrame = [&] {
         persona.act(scene);
         scene.step(dt);
+        if (manners) manners->afterStep();
         session.afterFrame();
     };
     Played played;
@@ -76,7 +80,9 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
         err << kCommand << ": " << e.what() << "\n";
         return kExitUsage;
     }
-    auto opened = ShopSession::open(options, kCommand, err);
+    SessionOptions headless = options;
+    headless.shown = false; // nothing draws a run, and its report holds the game's own figures
+    auto opened = ShopSession::open(headless, kCommand, err);
     if (const int* code = std::get_if<int>(&opened)) return *code;
     ShopSession& session = *std::get<std::unique_ptr<ShopSession>>(opened);
     session.checkpointOnWallClock();
@@ -87,7 +93,11 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     const auto frames =
         replay ? replay->steps() : static_cast<long long>(options.minutes * 60.0 * options.frameRate + 0.5);
     ProgressDisplay progress(out, options.quiet, static_cast<double>(frames) / options.frameRate);
-    const Played played = playFrames(session, *persona, options, frames, progress, signals);
+    // A window's taps met its panels and markers where ShopManners put them: a replay puts them there too.
+    std::optional<ShopManners> manners;
+    if (replay) manners.emplace(session.scene());
+    const Played played =
+        playFrames(session, *persona, options, frames, progress, signals, manners ? &*manners : nullptr);
 
     SessionEnd end;
     end.persona = playerName(options);

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <ctime>
 
 namespace smithyard {
@@ -40,10 +41,33 @@ std::string SessionCommandLine::checkSeed(const std::string& text) {
 }
 
 std::string SessionCommandLine::checkSaveFile(const std::string& text) {
-    const std::filesystem::path path(text);
-    const auto name = path.filename();
-    if (!text.empty() && !name.empty() && name != "." && name != "..") return {};
-    return "must name a file";
+    if (const auto mistake = SessionOptions::saveMistake(text)) return *mistake;
+    return {};
+}
+
+std::optional<double> SessionCommandLine::finiteNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string SessionCommandLine::checkMinutes(const std::string& text) {
+    const auto v = finiteNumber(text);
+    if (v && *v > 0 && *v <= 1e6) return {};
+    return "must be a number of minutes above 0 and at most one million";
+}
+
+std::string SessionCommandLine::checkFrameRate(const std::string& text) {
+    const auto v = finiteNumber(text);
+    if (v && *v >= 1 && *v <= 1000) return {};
+    return "must be a number of frames per second from 1 to 1000";
 }
 
 Overrides SessionCommandLine::parseOverrides(const std::vector<std::string>& texts) {

@@ -1,11 +1,12 @@
 #pragma once
 // SessionCommandLine: the options of every command that opens a shop (`run` and `play`): --scene, --save,
 // --seed, --set, --clock, --log and --report, added to the command's part of the command line, checked and
-// read into SessionOptions once the whole line has parsed. The checks of these options live here alone.
+// read into SessionOptions once the whole line has parsed. The checks of these options live here alone, and
+// every command (the sweep and payback too) checks its saves, seeds and numbers with them.
 #include "apps/smithyard/session/SessionOptions.h"
 
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -19,7 +20,6 @@ public:
     // What the session's options read as text, kept until the whole line has parsed. `clock` is the
     // command's default: a date and time, or "now" for the local time when the session starts.
     struct Text {
-        explicit Text(std::string clockDefault) : clock(std::move(clockDefault)) {}
         std::string clock, report, log;
         std::vector<std::string> sets;
     };
@@ -31,6 +31,11 @@ public:
     // text when the value is accepted (CLI11's check form).
     static std::string checkSeed(const std::string& text);
     static std::string checkSaveFile(const std::string& text);
+    // Simulated minutes above 0, at most one million; frames per second from 1 to 1000.
+    static std::string checkMinutes(const std::string& text);
+    static std::string checkFrameRate(const std::string& text);
+    // A whole text that is a finite number, or nothing: "nan", "inf", "1e999" and "3 minutes" are not.
+    static std::optional<double> finiteNumber(const std::string& text);
     // Throws CLI::ValidationError naming the --set that does not read.
     static Overrides parseOverrides(const std::vector<std::string>& texts);
 };

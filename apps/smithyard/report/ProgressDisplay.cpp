@@ -53,9 +53,15 @@ std::string ProgressDisplay::summaryTable(const RunRecord& r) {
         out += fmt::format("  {:<18} {}\n", name, value);
     };
     const std::string start = s.inputs.continued ? "Continued the save; " : "Fresh shop; ";
+    // "progress saved" only when it was: a last save that failed leaves the file as the last one that got
+    // through.
+    const std::string saved =
+        s.saveFault.empty()
+            ? "progress saved.\n"
+            : "but the progress could not be saved (the file holds the last complete save).\n";
     out += start + (!s.fault.empty() ? "run stopped by a fault, the save as the game last wrote it.\n"
-                    : s.interrupted  ? "run interrupted, progress saved.\n"
-                                     : "run finished, progress saved.\n");
+                    : s.interrupted  ? "run interrupted, " + saved
+                                     : "run finished, " + saved);
     row("simulated", fmt::format("{} ({:.0f} s)", clock(s.simulatedSeconds), s.simulatedSeconds));
     row("wall", fmt::format("{:.2f} s ({:.0f}x real time)", s.wallSeconds, s.speedRatio()));
     row("coins",

@@ -46,8 +46,9 @@ void ReportWriter::writeFile(const std::filesystem::path& target,
 void ReportWriter::write(const RunRecord& record) const {
     writeFile(dir_ / "summary.json", summaryJson(record));
     writeFile(dir_ / "events.jsonl", [&record](std::ostream& out) { writeEventsJsonl(out, record); });
-    writeFile(dir_ / "timeline.csv", [&record](std::ostream& out) { writeTimelineCsv(out, record); });
-    writeFile(dir_ / "chart.svg", chartSvg(record));
+    writeFile(dir_ / "timeline.csv",
+              [this, &record](std::ostream& out) { writeTimelineCsv(out, record, brief_); });
+    if (!brief_) writeFile(dir_ / "chart.svg", chartSvg(record));
 }
 
 double ReportWriter::rounded(double value, int decimals) {
@@ -81,7 +82,10 @@ std::string ReportWriter::summaryJson(const RunRecord& r) {
     j["speed_ratio"] = rounded(s.speedRatio(), 0);
     j["seed"] = s.seed;
     j["interrupted"] = s.interrupted;
-    if (!s.fault.empty()) j["fault"] = s.fault;
+    if (!s.fault.empty())
+        j["fault"] = s.fault;
+    else if (!s.saveFault.empty())
+        j["fault"] = s.saveFault; // the progress of the run is not in the save
     j["coins"] = rounded(s.coins, 2);
     j["coins_earned"] = rounded(s.coinsEarned, 2);
     j["coins_spent"] = rounded(s.coinsSpent, 2);
@@ -131,7 +135,7 @@ std::string ReportWriter::timelineCsv(const RunRecord& r) {
     return std::move(out).str();
 }
 
-void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r) {
+void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r, bool minutesOnly) {
     std::string line =
         "time,coins,income_per_minute,customers_served,clerks,multiplier,counters_open,cash_takers";
     for (const std::string& forge : r.forges)
@@ -141,6 +145,7 @@ void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r) {
     const size_t forges = r.forges.size();
     for (size_t k = 0; k < r.timeline.size(); ++k) {
         const TimelineRow& row = r.timeline[k];
+        if (minutesOnly && std::fmod(row.time, 60.0) != 0) continue;
         line.clear(); // one row's text at a time, its buffer used again
         fmt::format_to(std::back_inserter(line), "{:.0f},{:.0f},{:.1f},{},{},{:g},{},{}", row.time, row.coins,
                        row.incomePerMinute, row.customersServed, row.clerks, rounded(row.multiplier, 2),

@@ -20,7 +20,9 @@ public:
 
 class ReportWriter {
 public:
-    explicit ReportWriter(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    // A brief report keeps the timeline's rows at whole minutes only and draws no chart.
+    explicit ReportWriter(std::filesystem::path dir, bool brief = false)
+        : dir_(std::move(dir)), brief_(brief) {}
     // Creates the folder and proves it can be written, before the run starts.
     void prepare() const;
     void write(const RunRecord& record) const;
@@ -30,7 +32,7 @@ public:
     static std::string timelineCsv(const RunRecord& record);
     // The long files go to their file line by line: an eight-hour run never holds them whole in memory.
     static void writeEventsJsonl(std::ostream& out, const RunRecord& record);
-    static void writeTimelineCsv(std::ostream& out, const RunRecord& record);
+    static void writeTimelineCsv(std::ostream& out, const RunRecord& record, bool minutesOnly = false);
     static std::string chartSvg(const RunRecord& record);
 
     // A figure as a reader wants it: 7.66, not 7.659999847412109.
@@ -43,6 +45,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    bool brief_ = false;
 };
 
 } // namespace smithyard

@@ -34,6 +34,13 @@ public:
     int swordsCast = 0;          // a clerk hands raw metal to a casting machine
     bool paymentPending = false; // the bank writes its line, then the balance rises by the amount
     std::function<void(const std::string&)> onCounterOpened;
+    // A line starting with `prefix` can be one of those above only when one of the two starts the other.
+    bool wants(std::string_view prefix) const override {
+        for (std::string_view heard : {std::string_view("Add Coin"), std::string_view("MakeSword"),
+                                       std::string_view("<color=RED>Standing First</color>"), kCounterOpens})
+            if (heard.starts_with(prefix) || prefix.starts_with(heard)) return true;
+        return false;
+    }
     void line(std::string_view text) override {
         if (text == "Add Coin") {
             ++payments;
@@ -108,7 +115,7 @@ void RunObserver::listenToBalance() {
     if (!bank || !bank->currency.UpdateUI) return; // not loaded yet
     listening_ = true;
     lastCoins_ = bank->GetCurrentCoins();
-    bank->currency.Subscribe([this](float balance) { balanceChanged(balance); }, false);
+    bank->currency.Subscribe([this](double balance) { balanceChanged(balance); }, false);
 }
 
 void RunObserver::balanceChanged(double balance) {

@@ -83,7 +83,8 @@ struct RunSummary {
     std::vector<Milestone> milestones; // in the order they were reached
     std::optional<Stall> stall;
     bool interrupted = false;
-    std::string fault; // what ended the run, when a fault of the game did
+    std::string fault;     // what ended the run, when a fault of the game did
+    std::string saveFault; // the store's error, when the last save of the run could not be written
     double speedRatio() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/ContentError.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace smithyard {
@@ -97,6 +98,19 @@ std::string kindOf(const json& j) {
     return "null";
 }
 
+// "[3]" -> 3. Anything but digits between the brackets ("[x]", "[]", a number past any list) is a mistake
+// of the override.
+size_t itemNumber(const std::string& segment, const Override& o) {
+    const bool closed = segment.size() >= 2 && segment.back() == ']';
+    const std::string digits = closed ? segment.substr(1, segment.size() - 2) : "";
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        throw OverrideError("--set " + o.text + ": \"" + segment +
+                            "\" is not an item number (items are numbered [0], [1], ...)");
+    return index;
+}
+
 bool placeWithin(const std::string& place, const std::string& prefix) {
     return place.starts_with(prefix) &&
            (place.size() == prefix.size() || place[prefix.size()] == '.' || place[prefix.size()] == '[');
@@ -178,7 +192,7 @@ json& ContentOverrides::findField(json& component, const Override& o, std::strin
         const std::string& s = segments[i];
         const bool last = i + 1 == segments.size();
         if (s.front() == '[') {
-            const size_t index = std::stoul(s.substr(1, s.size() - 2));
+            const size_t index = itemNumber(s, o);
             if (!at->is_array() || index >= at->size())
                 throw OverrideError("--set " + o.text + ": " + place + " has no item " + s +
                                     (at->is_array() ? " (it has " + std::to_string(at->size()) + ")" : ""));

@@ -1,5 +1,10 @@
 #include "apps/smithyard/session/Override.h"
 
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentReader.h"
+
+#include <cctype>
+
 namespace smithyard {
 
 Override Override::parse(const std::string& text) {
@@ -24,11 +29,19 @@ Override Override::parse(const std::string& text) {
     o.field = member.substr(dot + 1);
     const std::string value = text.substr(equals + 1);
     if (value.empty()) throw shape("no value after \"=\"");
+    // Read as the content itself is read: a number past what a double holds (1e400), or nesting too deep,
+    // is a mistake of the value, not a crash.
     try {
-        o.value = nlohmann::json::parse(value);
-    } catch (const nlohmann::json::parse_error&) {
-        const bool looksStructured = value.front() == '[' || value.front() == '{' || value.front() == '"';
-        if (looksStructured) throw shape("the value is not valid JSON");
+        o.value = engine::ContentReader::parseJson(value, "the value");
+    } catch (const engine::ContentError& e) {
+        const char first = value.front();
+        const bool looksStructured = first == '[' || first == '{' || first == '"';
+        const bool looksNumeric =
+            std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+' || first == '.';
+        if (looksNumeric)
+            throw OverrideError("--set " + text + ": the value " + value +
+                                " is not a number a field can hold");
+        if (looksStructured) throw shape("the value " + e.problem());
         o.value = value; // a bare word
     }
     return o;

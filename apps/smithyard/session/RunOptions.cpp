@@ -10,6 +10,8 @@ std::string personaName(PersonaKind kind) {
         return "tapper";
     case PersonaKind::Payback:
         return "payback";
+    case PersonaKind::Random:
+        return "random";
     case PersonaKind::Greedy:
         break;
     }

@@ -8,7 +8,7 @@
 
 namespace smithyard {
 
-enum class PersonaKind { None, Tapper, Greedy, Payback };
+enum class PersonaKind { None, Tapper, Greedy, Payback, Random };
 
 struct RunOptions : SessionOptions {
     double minutes = 10.0;

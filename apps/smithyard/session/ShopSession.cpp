@@ -1,6 +1,7 @@
 #include "apps/smithyard/session/ShopSession.h"
 
 #include "apps/smithyard/session/ContentHash.h"
+#include "apps/smithyard/session/ContentLocator.h"
 #include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/SpendKillSwitch.h"
@@ -85,6 +86,8 @@ std::unique_ptr<ShopSession> ShopSession::openOn(const nlohmann::json& content, 
     settings.store = &store;
     settings.log = &session->log_;
     settings.startEpochSeconds = options.clockStart;
+    settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = options.shown;
     session->scene_ = engine::ContentLoader(registry()).loadScene(changed, settings);
     session->wallStart_ = Clock::now();
     return session;
@@ -95,7 +98,7 @@ std::unique_ptr<ShopSession> ShopSession::openOn(const nlohmann::json& content, 
 int ShopSession::openOutputs(std::ostream& err) {
     try {
         if (options_.reportDir) {
-            report_.emplace(*options_.reportDir);
+            report_.emplace(*options_.reportDir, options_.briefReport);
             report_->prepare();
         }
         if (options_.logFile) log_.attach(std::make_shared<engine::FileLogSink>(*options_.logFile));
@@ -108,6 +111,10 @@ int ShopSession::openOutputs(std::ostream& err) {
 
 // The shop and its overrides are read before the save is opened: a mistake leaves no save behind.
 int ShopSession::openContent(nlohmann::json& content, ContentOverrides& overrides, std::ostream& err) {
+    if (options_.scene.empty()) { // no --scene, and no shop installed beside the program (ContentLocator)
+        err << ContentLocator::notFoundMessage(command_, ContentLocator::ofThisProgram());
+        return kExitContent;
+    }
     try {
         content = engine::ContentLoader::readJsonFile(options_.scene);
         contentHash_ = ContentHash::of(content);
@@ -145,6 +152,8 @@ int ShopSession::loadScene(const nlohmann::json& content, engine::KeyValueStore&
     settings.store = &store;
     settings.log = &log_;
     settings.startEpochSeconds = options_.clockStart; // simulated: the same seed writes the same log
+    settings.navMeshCacheFolder = defaultCacheFolder();
+    settings.shown = options_.shown;
     try {
         scene_ = engine::ContentLoader(registry()).loadScene(content, settings);
     } catch (const engine::ContentError& e) {
@@ -184,6 +193,10 @@ void ShopSession::afterFrame() {
     if (purchases_) purchases_->afterFrame();
 }
 
+void ShopSession::saveAtOnce() {
+    if (store_) store_->close();
+}
+
 RunInputs ShopSession::inputsOf(const SessionEnd& end) const {
     RunInputs in;
     in.persona = end.persona;
@@ -221,13 +234,14 @@ void ShopSession::fillRecord(const SessionEnd& end, RunRecord& record) {
 
 // The save stays as the game last wrote it after a fault: whatever it left unflushed may be half of a step.
 // Otherwise what the game has not flushed yet (a forger level, a hire count) is kept too.
-int ShopSession::closeSave(int code, std::ostream& err) {
+int ShopSession::closeSave(int code, RunRecord& record, std::ostream& err) {
     if (!store_) return code;
     try {
         store_->close();
     } catch (const engine::StoreError& e) {
         err << command_ << ": " << e.what() << " (the file holds the last complete save)\n";
-        return kExitSave; // lost progress matters more than how the session ended
+        record.summary.saveFault = e.what(); // the summary, its line and the report say so too
+        return kExitSave;                    // lost progress matters more than how the session ended
     }
     return code;
 }
@@ -241,7 +255,7 @@ int ShopSession::finish(const SessionEnd& end, RunRecord& record, std::ostream& 
         record.summary.fault = end.fault->message();
         code = kExitFault;
     } else {
-        code = closeSave(code, err);
+        code = closeSave(code, record, err);
     }
     if (report_) {
         try {

@@ -84,6 +84,9 @@ public:
     void checkpointOnWallClock() { checkpointOnWallClock_ = true; }
     // After every frame: the store's checkpoint clock and the watchers.
     void afterFrame();
+    // The last save at once, for an end that cannot wait for finish() (the display gone from under the
+    // window); throws engine::StoreError when the file cannot be written.
+    void saveAtOnce();
 
     Clock::time_point wallStart() const { return wallStart_; }
     double wallSeconds() const;
@@ -103,7 +106,7 @@ private:
     double checkpointClock();
     RunInputs inputsOf(const SessionEnd& end) const;
     void fillRecord(const SessionEnd& end, RunRecord& record);
-    int closeSave(int code, std::ostream& err);
+    int closeSave(int code, RunRecord& record, std::ostream& err);
 
     SessionOptions options_;
     std::string command_;

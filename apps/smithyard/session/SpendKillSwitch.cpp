@@ -31,7 +31,11 @@ int32_t SpendKillSwitch::getInt(const std::string& key, int32_t fallback) const 
 }
 
 float SpendKillSwitch::getFloat(const std::string& key, float fallback) const {
-    const float value = store_.getFloat(key, fallback);
+    return store_.getFloat(key, fallback);
+}
+
+double SpendKillSwitch::getDouble(const std::string& key, double fallback) const {
+    const double value = store_.getDouble(key, fallback);
     // A fresh save has no balance yet: the one the game starts from is the one it read.
     if (key == game::PrefKeys::cash() && !savedCash_) savedCash_ = value;
     return value;
@@ -42,8 +46,12 @@ void SpendKillSwitch::setInt(const std::string& key, int32_t value) {
 }
 
 void SpendKillSwitch::setFloat(const std::string& key, float value) {
-    if (key == game::PrefKeys::cash()) pendingCash_ = value;
     store_.setFloat(key, value);
+}
+
+void SpendKillSwitch::setDouble(const std::string& key, double value) {
+    if (key == game::PrefKeys::cash()) pendingCash_ = value;
+    store_.setDouble(key, value);
 }
 
 bool SpendKillSwitch::hasKey(const std::string& key) const {

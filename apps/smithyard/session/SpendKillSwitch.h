@@ -24,6 +24,8 @@ public:
     float getFloat(const std::string& key, float fallback) const override;
     void setInt(const std::string& key, int32_t value) override;
     void setFloat(const std::string& key, float value) override;
+    double getDouble(const std::string& key, double fallback) const override;
+    void setDouble(const std::string& key, double value) override;
     bool hasKey(const std::string& key) const override;
     void save() override;
 
@@ -31,8 +33,8 @@ private:
     engine::KeyValueStore& store_;
     int killAtSpend_;
     int spends_ = 0;
-    mutable std::optional<float> savedCash_; // the balance on the disk, or first read
-    std::optional<float> pendingCash_;
+    mutable std::optional<double> savedCash_; // the balance on the disk, or first read
+    std::optional<double> pendingCash_;
 };
 
 } // namespace smithyard

@@ -5,17 +5,23 @@
 #include "apps/smithyard/session/FrameFault.h"
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/session/StopSignals.h"
+#include "apps/smithyard/shop/ShopManners.h"
 #include "apps/smithyard/window/ShopFront.h"
+#include "apps/smithyard/window/ShopGuide.h"
 #include "engine/input/InputScript.h"
+#include "engine/store/StoreError.h"
 #include "front/FrontError.h"
 #include "front/render/GameRenderer.h"
+#include "front/window/DisplayLoss.h"
 #include "front/window/FixedStepClock.h"
 #include "front/window/GameWindow.h"
 #include "front/window/InputRecorder.h"
 #include "front/window/PlayLoop.h"
 #include "front/window/Screenshot.h"
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace smithyard {
 
@@ -65,15 +71,18 @@ int openRecording(const PlayOptions& options, std::optional<front::InputRecorder
 
 // The steps of the loop that belong to the game: the session after each step, a fault ending the session,
 // the signals, the recording of the pointer.
-front::LoopOptions loopOptionsOf(const PlayOptions& options, ShopSession& session, const StopSignals& signals,
-                                 std::optional<FrameFault>& fault,
+front::LoopOptions loopOptionsOf(const PlayOptions& options, ShopSession& session, ShopManners& manners,
+                                 const StopSignals& signals, std::optional<FrameFault>& fault,
                                  std::optional<front::InputRecorder>& recorder,
                                  const engine::InputScript* script) {
     front::LoopOptions loop;
     loop.frames = options.frames;
     loop.screenshot = options.screenshot;
     loop.script = script;
-    loop.afterStep = [&session] { session.afterFrame(); };
+    loop.afterStep = [&session, &manners] {
+        session.afterFrame();
+        manners.afterStep(); // panels, tap answers, markers, crates: a replay of the recording does the same
+    };
     loop.shouldStop = [&signals] { return signals.received() != 0; };
     loop.runStep = [&fault](const std::function<void()>& step) {
         fault = FrameFault::during(step);
@@ -118,17 +127,32 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     if (const int* code = std::get_if<int>(&opened)) return *code;
     ShopSession& session = *std::get<std::unique_ptr<ShopSession>>(opened);
     session.watchPurchases(); // a person says nothing of what they bought
+    // The display going away ends the process from inside the display library: the game is saved first.
+    front::DisplayLoss::whenLost([&session, &err] {
+        std::string saved = "progress saved";
+        try {
+            session.saveAtOnce();
+        } catch (const engine::StoreError& e) {
+            saved = std::string(e.what()) + " (the file holds the last complete save)";
+        }
+        err << kCommand << ": the display went away (the X connection was lost); " << saved << "\n";
+        err.flush();
+        std::_Exit(kExitWindow);
+    });
 
     std::optional<front::InputRecorder> recorder;
     if (const int code = openRecording(options, recorder, err); code != kExitOk) return code;
 
     StopSignals signals;
     std::optional<FrameFault> fault;
+    ShopManners manners(session.scene());
     front::PlayLoop loop(
         front->window, front->renderer, session.scene(),
-        loopOptionsOf(options, session, signals, fault, recorder, script ? &*script : nullptr), err);
+        loopOptionsOf(options, session, manners, signals, fault, recorder, script ? &*script : nullptr), err);
     ShopFront shopFront(session.scene(), err); // F1 overlay, sound and M
     shopFront.addTo(loop);
+    ShopGuide guide(manners, shopFront.sound());
+    loop.addLayer(guide);
     if (setUp) setUp(loop);
 
     SessionEnd end;

@@ -40,6 +40,14 @@ class QuietLog : public TriggerLog {
 };
 ENGINE_DEFINE_COMPONENT(QuietLog)
 
+// Hooks that only change what is shown: a world that nothing shows leaves them unheard.
+class ShownLog : public TriggerLog {
+    ENGINE_COMPONENT(ShownLog)
+public:
+    static constexpr bool kTriggersOnlyShow = true;
+};
+ENGINE_DEFINE_COMPONENT(ShownLog)
+
 // A trigger box at the origin, named "door", with a log of the bodies that enter and leave it.
 struct LoggedDoor {
     SceneObject& object;
@@ -80,6 +88,38 @@ TEST(Physics, TriggersSeeBodiesEnterAndLeave) {
     walker.node().setPosition(Vec3(3, 0.5f, 0));
     scene.step(0.02f);
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter walker", "exit walker"}));
+}
+
+// In a world nothing shows, hearers that only show are not told, and triggers heard by no other are not
+// looked at; another hearer on the same trigger still hears everything, in a world shown or not.
+TEST(Physics, AHearerThatOnlyShowsIsLeftOutWhereNothingShows) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        SceneSettings settings;
+        settings.shown = shown;
+        Scene scene(settings);
+        SceneObject& door = scene.createObject("door");
+        door.addComponent<BoxCollider>().setTrigger(true);
+        auto& shows = door.addComponent<ShownLog>();
+        SceneObject& gate = scene.createObject("gate");
+        gate.node().setPosition(Vec3(10, 0, 0));
+        gate.addComponent<BoxCollider>().setTrigger(true);
+        auto& shownGate = gate.addComponent<ShownLog>();
+        auto& counts = gate.addComponent<TriggerLog>();
+        SceneObject& walker = scene.createObject("walker");
+        walker.addComponent<BoxCollider>();
+        walker.addComponent<Rigidbody>().setKinematic(true);
+        scene.step(0.02f);
+        walker.node().setPosition(Vec3(10, 0, 0));
+        scene.step(0.02f);
+        walker.node().setPosition(Vec3(20, 0, 0));
+        scene.step(0.02f);
+        const std::vector<std::string> passed{"enter walker", "exit walker"};
+        const std::vector<std::string> unheard;
+        EXPECT_EQ(shows.events, shown ? passed : unheard);
+        EXPECT_EQ(shownGate.events, shown ? passed : unheard);
+        EXPECT_EQ(counts.events, passed) << "the gate is still tested for its other hearer";
+    }
 }
 
 TEST(Physics, AListenerIsToldFromItsTypeAlone) {

@@ -13,11 +13,14 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,11 +61,23 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
 }
 
 // Every entry under the folder with its bytes, so a refused file and any journal beside it are compared.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
+// A difference is told by name and size: the bytes of a save would fill the screen.
+struct Snapshot {
     std::map<std::string, std::string> entries;
+    bool operator==(const Snapshot&) const = default;
+    friend void PrintTo(const Snapshot& snapshot, std::ostream* out) {
+        for (const auto& [name, bytes] : snapshot.entries)
+            *out << "\n  " << name << ": " << bytes.size() << " bytes, hash "
+                 << std::hash<std::string>{}(bytes);
+    }
+};
+
+Snapshot snapshot(const fs::path& folder) {
+    Snapshot snapshot;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        entries[entry.path().string()] = entry.is_regular_file() ? readBytes(entry.path()) : "<folder>";
-    return entries;
+        snapshot.entries[entry.path().string()] =
+            entry.is_regular_file() ? readBytes(entry.path()) : "<folder>";
+    return snapshot;
 }
 
 class SqliteStoreTest : public ::testing::Test {
@@ -88,8 +103,23 @@ TEST_F(SqliteStoreTest, SaveSurvivesReopenAsIntegersAndReals) {
                     {"ratio", "real", "0.100000001490116"}}));
     SqliteStore reopened(nested);
     EXPECT_EQ(reopened.getFloat("cash"), 1250.0f);
+    EXPECT_EQ(reopened.getDouble("cash"), 1250.0);
     EXPECT_EQ(reopened.getInt("p_id3"), 1);
     EXPECT_EQ(reopened.getFloat("ratio"), 0.1f);
+}
+
+// A double is kept to its last bit; a float reading it gets the nearest float, as a build from before the
+// balance was a double reads it.
+TEST_F(SqliteStoreTest, ADoubleSurvivesReopenExactly) {
+    {
+        SqliteStore store(file);
+        store.setDouble("cash", 2147483001.0);
+        store.save();
+    }
+    EXPECT_EQ(runSql(file, "select typeof(value), value from prefs"), (Rows{{"real", "2147483001.0"}}));
+    SqliteStore reopened(file);
+    EXPECT_EQ(reopened.getDouble("cash"), 2147483001.0);
+    EXPECT_EQ(reopened.getFloat("cash"), 2147483001.0f);
 }
 
 TEST_F(SqliteStoreTest, SetReachesTheFileOnlyAtSave) {
@@ -185,6 +215,28 @@ void leaveBehind(const fs::path& file, const std::string& sql) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("could not leave: " + sql);
 }
 
+// Flips one bit of the first place `text` stands in the file from `from` on.
+void flipBitOf(const fs::path& file, const std::string& text, std::size_t from = 0) {
+    auto bytes = readBytes(file);
+    const auto at = bytes.find(text, from);
+    if (at == std::string::npos) throw std::runtime_error("\"" + text + "\" is not in the file");
+    bytes[at + text.size() - 1] ^= 1;
+    writeBytes(file, bytes);
+}
+
+void setByte(const fs::path& file, std::size_t at, char value) {
+    auto bytes = readBytes(file);
+    bytes.at(at) = value;
+    writeBytes(file, bytes);
+}
+
+// A save whose newest writes are in the log beside it, as a killed game leaves it.
+void makeSaveWithALog(const fs::path& file) {
+    makeSave(file, 50);
+    leaveBehind(file, "pragma journal_mode=wal; insert into prefs values('cash', 2000.0)");
+    if (!fs::exists(file.string() + "-wal")) throw std::runtime_error("no log was left");
+}
+
 const RefusedCase kRefusedCases[] = {
     {"GarbageBytes",
      [](const fs::path& file) {
@@ -263,6 +315,52 @@ const RefusedCase kRefusedCases[] = {
          if (!fs::exists(file.string() + "-journal")) throw std::runtime_error("no journal was left");
      },
      "table \"scores\""},
+    // The table holds "casi" where its index holds "cash": the balance would never be found again.
+    {"KeyDamagedInTheTableAlone",
+     [](const fs::path& file) {
+         {
+             SqliteStore store(file);
+             store.setFloat("cash", 1000.0f);
+             store.setInt("p_id0", 1);
+             store.save();
+         }
+         flipBitOf(file, "cash", 4096); // past the first page: the table's page comes before its index's
+     },
+     "it is damaged"},
+    {"PrefsComparingKeysWithoutCase",
+     [](const fs::path& file) {
+         runSql(file, "create table prefs(key TEXT COLLATE NOCASE PRIMARY KEY, value NOT NULL)");
+     },
+     "its prefs table is declared as \"CREATE TABLE prefs(key TEXT COLLATE NOCASE PRIMARY KEY"},
+    {"PrefsWithACheckOnValues",
+     [](const fs::path& file) {
+         runSql(file, "create table prefs(key TEXT PRIMARY KEY, value NOT NULL CHECK(value < 300))");
+     },
+     "its prefs table is declared as"},
+    {"PrefsWithoutRowIds",
+     [](const fs::path& file) {
+         runSql(file, "create table prefs(key TEXT PRIMARY KEY, value NOT NULL) without rowid");
+     },
+     "its prefs table is declared as"},
+    // The first page says it holds no tables, the pages after it still hold the save.
+    {"FirstPageShowingNoTables",
+     [](const fs::path& file) {
+         makeSave(file, 400);
+         setByte(file, 103, 0); // the number of entries of the table of tables
+         setByte(file, 104, 0);
+     },
+     "it is damaged"},
+    {"DatabaseWithoutTablesButManyPages",
+     [](const fs::path& file) {
+         runSql(file, "create table t(x); insert into t values(randomblob(20000)); drop table t");
+     },
+     "it has no tables, yet holds"},
+    {"DamagedHeaderWithALog",
+     [](const fs::path& file) {
+         makeSaveWithALog(file);
+         setByte(file, 18, 3); // a file format this version of the database cannot write
+     },
+     "readonly"},
     {"Directory", [](const fs::path& file) { fs::create_directory(file); }, "it is a directory"},
     {"NoReadPermission",
      [](const fs::path& file) {
@@ -305,6 +403,44 @@ TEST_P(SqliteStoreRefuses, NamingFileAndReasonLeavingItUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(, SqliteStoreRefuses, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A start-up check killed half-way leaves its copy of the save behind; the next start removes every copy
+// whose owner is gone and keeps those of checks still running (or just being set up).
+TEST_F(SqliteStoreTest, CopiesLeftByKilledChecksAreRemovedAtTheNextStart) {
+    makeSave(file, 3);
+    testing_support::TempFolder temp;
+    const char* before = std::getenv("TMPDIR");
+    const std::string restore = before ? before : "";
+    setenv("TMPDIR", temp.path().c_str(), 1);
+    const auto make = [&](const std::string& name) {
+        fs::create_directory(temp / name);
+        writeBytes(temp / name / "save.sqlite", readBytes(file));
+        return temp / name;
+    };
+    make("smithyard-copy-dead01");
+    make("smithyard-copy-dead02");
+    const auto live = make("smithyard-copy-live01");
+    const int held = open(live.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    make("smithyard-making-young1");
+    // Builds that locked nothing: an hour-old copy of theirs is abandoned, a young one may be checking.
+    const auto old = make("smithyard-check-old001");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    make("smithyard-check-young1");
+    make("somebody-elses");
+
+    { SqliteStore store(file); }
+    if (before)
+        setenv("TMPDIR", restore.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    close(held);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"smithyard-copy-live01", "smithyard-making-young1",
+                                           "smithyard-check-young1", "somebody-elses"}));
+}
 
 // Another program holding the file (a second copy of the game, the sqlite3 shell in a transaction) gets it
 // refused at once, untouched, rather than every save failing later.

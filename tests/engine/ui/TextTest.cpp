@@ -1,6 +1,7 @@
 // A label shown from a number is formatted again only when the number changes, or when something else
-// wrote its text in between.
+// wrote its text in between; in a scene that nothing shows, labels are not kept up at all.
 #include "engine/ui/Text.h"
+#include "engine/assembly/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,19 @@ TEST(Text, ANumberIsFormattedOnlyWhenItOrTheTextChanged) {
     text.showNumber(0.0, sign);
     text.showNumber(-0.0, sign); // equal as numbers, shown apart
     EXPECT_EQ(text.text, "-0");
+}
+
+TEST(Text, ASceneNothingShowsLeavesItsLabelsAsTheyAre) {
+    for (const bool shown : {true, false}) {
+        SceneSettings settings;
+        settings.shown = shown;
+        Scene scene(settings);
+        Text& text = scene.createObject("label").addComponent<Text>();
+        text.showNumber(12, [](double v) { return std::to_string(static_cast<int>(v)); });
+        EXPECT_EQ(text.text, shown ? "12" : "");
+        text.show("Maxed");
+        EXPECT_EQ(text.text, shown ? "Maxed" : "");
+    }
 }
 
 } // namespace

@@ -19,11 +19,11 @@ namespace {
 struct Wallet {
     MemoryStore store;
     Currency currency;
-    std::vector<float> heard;
+    std::vector<double> heard;
 
-    explicit Wallet(float balance) {
-        store.setFloat("cash", balance);
-        currency.Initialize(store, "cash", [this](float v) { heard.push_back(v); });
+    explicit Wallet(double balance) {
+        store.setDouble("cash", balance);
+        currency.Initialize(store, "cash", [this](double v) { heard.push_back(v); });
         heard.clear();
     }
 };
@@ -32,10 +32,10 @@ TEST(CurrencyInitialize, AFreshInstallStartsAtInitialCoinAndStoresNothingYet) {
     MemoryStore store;
     Currency currency;
     currency.initialCoin = 50;
-    std::vector<float> heard;
-    currency.Initialize(store, "cash", [&](float v) { heard.push_back(v); });
+    std::vector<double> heard;
+    currency.Initialize(store, "cash", [&](double v) { heard.push_back(v); });
     EXPECT_EQ(currency.CurrentCoin(), 50.0f);
-    EXPECT_EQ(heard, std::vector<float>{50.0f});
+    EXPECT_EQ(heard, std::vector<double>{50.0});
     EXPECT_FALSE(store.hasKey("cash"));
     EXPECT_EQ(store.saveCount(), 0);
 }
@@ -53,8 +53,8 @@ TEST(CurrencyInitialize, TheStoredBalanceIsTakenUnrounded) {
 
 // A hand-edited balance is brought into the int range that every stored balance is clamped to.
 TEST(CurrencyInitialize, AStoredBalanceOutsideWhatTheGameWritesIsClamped) {
-    for (const auto& [stored, loaded] : {std::pair{-3.4e38f, -2147483648.0f},
-                                         std::pair{3.4e38f, 2147483648.0f}, std::pair{-1000.0f, -1000.0f}}) {
+    for (const auto& [stored, loaded] : {std::pair{-3.4e38f, -2147483648.0}, std::pair{3.4e38f, 2147483647.0},
+                                         std::pair{-1000.0f, -1000.0}}) {
         MemoryStore store;
         store.setFloat("cash", stored);
         Currency currency;
@@ -65,11 +65,11 @@ TEST(CurrencyInitialize, AStoredBalanceOutsideWhatTheGameWritesIsClamped) {
 
 TEST(CurrencyChange, EveryChangeRoundsHalvesToEvenStoresAndFlushes) {
     struct Case {
-        float start;
-        float add;
-        float expected;
+        double start;
+        double add;
+        double expected;
     };
-    constexpr float kMax = 2147483648.0f; // int32 max as the nearest float
+    constexpr double kMax = 2147483647.0;
     for (const Case c : {Case{10, 2.5f, 12},
                          {10, 3.5f, 14},
                          {10, 0.4f, 10},
@@ -79,14 +79,44 @@ TEST(CurrencyChange, EveryChangeRoundsHalvesToEvenStoresAndFlushes) {
                          {8, 0.5f, 8},
                          {2e9f, 2e9f, kMax},
                          {-2e9f, -2e9f, -2147483648.0f},
-                         {1, std::numeric_limits<float>::infinity(), kMax}}) {
+                         {1, std::numeric_limits<double>::infinity(), kMax},
+                         {2147480000, 1, 2147480001},
+                         {2147483000, 0.6, 2147483001},
+                         {2147483646, 1, kMax}}) {
         Wallet w(c.start);
         w.currency.AddCoin(c.add);
         EXPECT_EQ(w.currency.currentCoin, c.expected) << c.start << " + " << c.add;
-        EXPECT_EQ(w.heard, std::vector<float>{c.expected});
-        EXPECT_EQ(w.store.getFloat("cash", -1), c.expected);
+        EXPECT_EQ(w.heard, std::vector<double>{c.expected});
+        EXPECT_EQ(w.store.getDouble("cash", -1), c.expected);
         EXPECT_EQ(w.store.saveCount(), 1);
     }
+}
+
+// A float holds whole numbers exactly only up to 2^24: near two billion coins, every payment under 128
+// coins vanished. Every coin counts up to the clamp, through purchases and restarts.
+TEST(CurrencyChange, EveryWholeCoinUpToTheClampIsKeptAcrossPaymentsPurchasesAndRestarts) {
+    Wallet w(2147480000);
+    for (int payment = 0; payment < 1000; ++payment)
+        w.currency.AddCoin(3);
+    EXPECT_EQ(w.currency.currentCoin, 2147483000.0);
+    EXPECT_TRUE(w.currency.SubtractCoin(999));
+    EXPECT_FALSE(w.currency.SubtractCoin(2147482002));
+    EXPECT_EQ(w.currency.currentCoin, 2147482001.0);
+
+    Currency restarted;
+    restarted.Initialize(w.store, "cash");
+    EXPECT_EQ(restarted.currentCoin, 2147482001.0);
+}
+
+// Saves from before the balance was a double hold it as a float: it loads as the same number.
+TEST(CurrencyInitialize, ABalanceStoredAsAFloatLoadsAsItDid) {
+    MemoryStore store;
+    store.setFloat("cash", 16777216.0f);
+    Currency currency;
+    currency.Initialize(store, "cash");
+    EXPECT_EQ(currency.currentCoin, 16777216.0);
+    currency.AddCoin(1);
+    EXPECT_EQ(store.getDouble("cash", -1), 16777217.0);
 }
 
 TEST(CurrencySpend, AnExactBalanceSufficesAndAShortOneLeavesNoTrace) {
@@ -123,7 +153,7 @@ TEST(CurrencyListeners, HearTheBalanceBeforeItIsStoredAndCanLeave) {
             savesWhenTold = w.store.saveCount();
         },
         /*invoke=*/true);
-    EXPECT_EQ(w.heard, std::vector<float>{10.0f}); // subscribing with invoke tells every listener
+    EXPECT_EQ(w.heard, std::vector<double>{10.0}); // subscribing with invoke tells every listener
     w.currency.AddCoin(5);
     EXPECT_EQ(storedWhenTold, 10.0f);
     EXPECT_EQ(savesWhenTold, 0);
@@ -132,7 +162,7 @@ TEST(CurrencyListeners, HearTheBalanceBeforeItIsStoredAndCanLeave) {
     storedWhenTold = -1;
     w.currency.AddCoin(1);
     EXPECT_EQ(storedWhenTold, -1.0f);
-    EXPECT_EQ(w.heard, (std::vector<float>{10.0f, 15.0f, 16.0f}));
+    EXPECT_EQ(w.heard, (std::vector<double>{10.0, 15.0, 16.0}));
 }
 
 TEST(CurrencyFaults, NotANumberAndUseBeforeLoadingAreRefused) {

@@ -35,6 +35,10 @@ public:
         writes.push_back(key + "=" + std::to_string(static_cast<int>(value)));
         MemoryStore::setFloat(key, value);
     }
+    void setDouble(const std::string& key, double value) override {
+        writes.push_back(key + "=" + std::to_string(static_cast<int64_t>(value)));
+        MemoryStore::setDouble(key, value);
+    }
     void save() override {
         writes.push_back("save");
         MemoryStore::save();

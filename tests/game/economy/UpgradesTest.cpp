@@ -44,6 +44,13 @@ public:
         writes.push_back(key + "=" + std::to_string(static_cast<int>(value)));
         values.setFloat(key, value);
     }
+    double getDouble(const std::string& key, double fallback) const override {
+        return values.getDouble(key, fallback);
+    }
+    void setDouble(const std::string& key, double value) override {
+        writes.push_back(key + "=" + std::to_string(static_cast<int64_t>(value)));
+        values.setDouble(key, value);
+    }
     bool hasKey(const std::string& key) const override { return values.hasKey(key); }
     void save() override {
         writes.push_back("save");

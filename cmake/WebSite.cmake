@@ -1,0 +1,16 @@
+# Copies the page's own files (web/site) beside the compiled game and stamps the service worker with the
+# build: a hash of the game's files, so a browser that kept the last build fetches the new one.
+file(GLOB files ${SOURCE}/*)
+file(COPY ${files} DESTINATION ${SITE})
+set(stamp "")
+foreach(name smithyard-web.js smithyard-web.wasm smithyard-web.data index.html page.js)
+  if(EXISTS ${SITE}/${name})
+    file(SHA256 ${SITE}/${name} hash)
+    string(APPEND stamp ${hash})
+  endif()
+endforeach()
+string(SHA256 build "${stamp}")
+string(SUBSTRING ${build} 0 16 build)
+file(READ ${SITE}/sw.js worker)
+string(REPLACE "@BUILD@" ${build} worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
