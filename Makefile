@@ -25,7 +25,9 @@ PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtw
             clang-format git \
             dpkg-dev file desktop-file-utils appstream man-db
 
-.PHONY: all deps configure build test run play bench fuzz format format-check clean release install deb install-test
+CLUSTER_PACKAGES := slurm-wlm munge parallel openssh-server openssh-client rsync
+
+.PHONY: all deps configure build test run play bench fuzz format format-check clean release install deb install-test cluster-test
 
 all: build
 
@@ -60,6 +62,20 @@ run: configure
 play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target smithyard
 	@$(BUILD)/smithyard play $(PLAY_ARGS)
+
+# The README's Slurm and GNU parallel recipes, run as written on a one-node Slurm and ssh hosts on 127.0.0.1
+# (as root: it starts munge, slurmctld, two slurmd and sshd of its own on free ports, and stops them).
+cluster-test: configure
+	@missing=""; \
+	for p in $(CLUSTER_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
+	fi
+	@cmake --build $(BUILD) -j $(JOBS) --target smithyard
+	@tests/cluster/run.sh $(BUILD)
 
 bench: build
 	@$(BUILD)/smithyard_bench

@@ -54,8 +54,21 @@ TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
     EXPECT_LT(clerk, upgrade) << table;
     EXPECT_EQ(fileText(fresh.save), before);
 
+    // Every offer is listed, affordable or not, with the wait to afford it.
+    EXPECT_NE(table.find("expansion 3"), std::string::npos) << table;
+    EXPECT_NE(table.find("afford in"), std::string::npos) << table;
+
     o.save = dir / "missing.sqlite";
     EXPECT_EQ(PaybackCommand::run(o, out, err), kExitSave);
+
+    // Without a save at hand: the greedy player makes one to the minute asked.
+    o.minutesIn = 3;
+    out.str("");
+    ASSERT_EQ(PaybackCommand::run(o, out, err), kExitOk) << err.str();
+    EXPECT_EQ(out.str().find("clerk 1 "), std::string::npos)
+        << "the greedy player hires the first clerk at once\n"
+        << out.str();
+    EXPECT_NE(out.str().find("clerk 2"), std::string::npos) << out.str();
 }
 
 // Numbers no run could play are refused before anything starts, however the options were set.

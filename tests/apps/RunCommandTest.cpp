@@ -218,6 +218,67 @@ TEST_F(RunCommandTest, AShopThatStallsSaysSoAndFailsWhenAsked) {
     EXPECT_NE(out.str().find("stalled at"), std::string::npos) << out.str();
 }
 
+TEST_F(RunCommandTest, AShopThatEarnsNothingStallsEvenWithCoinsToSpend) {
+    RunOptions o = options(6.5);
+    o.persona = PersonaKind::None; // coins enough for the first clerk, never hired
+    o.reportDir = dir / "report";
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
+    ASSERT_TRUE(summary["stall"].is_object()) << summary.dump(2);
+    const std::string situation = summary["stall"]["situation"];
+    EXPECT_TRUE(situation.starts_with("no clerk, no customer served, ")) << situation;
+    EXPECT_TRUE(situation.ends_with("affordable (the cheapest 50), none bought")) << situation;
+}
+
+TEST_F(RunCommandTest, BuyingWhatTheShopDoesNotSellNamesTheNearestOffers) {
+    RunOptions o = options(0.1);
+    o.buy = "clerk two";
+    EXPECT_EQ(run(o), kExitUsage);
+    EXPECT_NE(
+        err.str().find("--buy \"clerk two\": the shop sells nothing by that name; nearest: clerk 1, clerk 2"),
+        std::string::npos)
+        << err.str();
+}
+
+TEST_F(RunCommandTest, TheReportSaysWhereTheTimeGoes) {
+    RunOptions o = options(20.0);
+    o.reportDir = dir / "report";
+    ASSERT_EQ(run(o), kExitOk) << err.str();
+    const auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
+    const auto& use = summary.at("time_use");
+    ASSERT_GE(use.at("clerks").size(), 1u) << use;
+    for (const auto& clerk : use["clerks"]) {
+        const double sum = clerk["idle"].get<double>() + clerk["walking"].get<double>() +
+                           clerk["at_counter"].get<double>() + clerk["at_station"].get<double>();
+        EXPECT_NEAR(sum, 1.0, 0.005) << clerk;
+        EXPECT_GT(clerk["walking"].get<double>(), 0) << clerk;
+        EXPECT_GT(clerk["at_station"].get<double>(), 0) << clerk;
+    }
+    EXPECT_EQ(use["counters"].at(0)["name"], "counter 1");
+    EXPECT_GE(use["counters"][0]["longest_queue"].get<int>(), 1);
+    // Every customer who paid had waited in a queue; a few may still be leaving when the run ends.
+    const int served = use["customers"]["served"].get<int>(), paid = summary["customers_served"].get<int>();
+    EXPECT_NEAR(served, paid, 5);
+    EXPECT_LE(use["customers"]["wait_median"].get<double>(), use["customers"]["wait_p90"].get<double>());
+    EXPECT_GT(use["stations"].size(), 1u);
+
+    // The timeline counts the clerks in each phase; together they are the clerks.
+    std::istringstream timeline(fileText(dir / "report" / "timeline.csv"));
+    std::string line;
+    std::getline(timeline, line);
+    int rows = 0;
+    while (std::getline(timeline, line)) {
+        std::vector<int> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, ',');)
+            cells.push_back(static_cast<int>(std::stod(cell)));
+        const size_t n = cells.size();
+        ASSERT_EQ(cells[4], cells[n - 6] + cells[n - 5] + cells[n - 4] + cells[n - 3]) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 1200);
+}
+
 TEST_F(RunCommandTest, AnUnreadableSaveIsLeftExactlyAsItWas) {
     RunOptions o = options();
     std::ofstream(o.save, std::ios::binary) << "this is not a save file, but it is somebody's data";
@@ -247,7 +308,8 @@ TEST_F(RunCommandTest, TheSameSeedReplaysTheSameRunAndTheReportHasItsFiles) {
     EXPECT_EQ(fileText(dir / "a" / "events.jsonl"), fileText(dir / "b" / "events.jsonl"));
     EXPECT_TRUE(timeline.starts_with(
         "time,coins,income_per_minute,customers_served,clerks,multiplier,"
-        "counters_open,cash_takers,casting_forge_level,repair_forge_level,earned,spent\n"))
+        "counters_open,cash_takers,casting_forge_level,repair_forge_level,earned,spent,clerks_idle,"
+        "clerks_walking,clerks_at_counter,clerks_at_station,customers_queued,stations_busy\n"))
         << timeline.substr(0, 200);
     EXPECT_EQ(std::count(timeline.begin(), timeline.end(), '\n'), 1 + 180);
     const auto summary = nlohmann::json::parse(fileText(dir / "a" / "summary.json"));

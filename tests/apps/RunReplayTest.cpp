@@ -33,6 +33,21 @@ std::string firstDifference(const std::string& expected, const std::string& actu
     }
 }
 
+// The timeline cut to the kept file's columns: columns added since are appended, and only the kept ones
+// are the game's record here.
+std::string keptColumns(const std::string& timeline, const std::string& kept) {
+    const auto columns = std::count(kept.begin(), kept.begin() + static_cast<long>(kept.find('\n')), ',') + 1;
+    std::istringstream in(timeline);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        size_t end = 0;
+        for (long c = 0; c < columns && end != std::string::npos; ++c)
+            end = line.find(',', end == 0 && c == 0 ? 0 : end + 1);
+        out += line.substr(0, end) + "\n";
+    }
+    return out;
+}
+
 TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
     const fs::path kept = fs::path(SMITHYARD_SOURCE_DIR) / "tests" / "apps" / "replay";
     const testing_support::TempFolder temp("replay");
@@ -47,8 +62,8 @@ TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
     std::ostringstream out, err;
     ASSERT_EQ(RunCommand::run(o, out, err), kExitOk) << err.str();
 
-    const std::string timeline = fileText(dir / "report" / "timeline.csv");
     const std::string keptTimeline = fileText(kept / "greedy-seed-1-20-minutes.csv");
+    const std::string timeline = keptColumns(fileText(dir / "report" / "timeline.csv"), keptTimeline);
     EXPECT_TRUE(timeline == keptTimeline)
         << "timeline differs at " << firstDifference(keptTimeline, timeline);
     auto summary = nlohmann::json::parse(fileText(dir / "report" / "summary.json"));
@@ -56,6 +71,7 @@ TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
     summary.erase("speed_ratio");
     summary["inputs"].erase("save"); // where this test happens to put them
     summary["inputs"].erase("scene");
+    summary.erase("time_use"); // kept since, and checked where it is made
     EXPECT_EQ(summary, nlohmann::json::parse(fileText(kept / "greedy-seed-1-20-minutes.json")));
 }
 

@@ -138,6 +138,21 @@ TEST_F(ShopMannersOnTheShop, AGreyedButtonAnswersAPressWithWhatItNeeds) {
     EXPECT_EQ(TapAnswers::needMore(2000, 1234.4), "Need 766 more");
 }
 
+TEST_F(ShopMannersOnTheShop, AnOfferBoughtLeavesItsPlaceToTheNextWithoutARefusal) {
+    open(200); // the first clerk and one more customer are affordable, the second clerk (300) is not
+    tap(ScreenPlace::ofElement(*scene->find("HUD/ShopButton")));
+    engine::SceneObject& more = *scene->find("HUD/ShopPanel/Customers1");
+    engine::SceneObject& next = *scene->find("HUD/ShopPanel/Clerk2");
+    const engine::Vec2 place = more.getComponent<engine::UiRect>()->position;
+    manners->answers().take();
+    tap(ScreenPlace::ofElement(more));
+    EXPECT_FALSE(more.activeSelf());
+    EXPECT_EQ(next.getComponent<engine::UiRect>()->position, place) << "the rows close up";
+    for (const TapAnswer& a : manners->answers().take())
+        EXPECT_NE(a.kind, TapAnswer::Kind::Refused)
+            << a.text << ": the tap bought the offer, it refused nothing";
+}
+
 TEST_F(ShopMannersOnTheShop, AForgeAtItsTopLevelAnswersATapWithMax) {
     store.setInt("FFO01", 8); // the casting forge's last level
     open();

@@ -55,7 +55,7 @@ TEST_F(SweepCommandTest, FourShardsMergedEqualOneSweepByteForByte) {
     merge.out = dir / "merged";
     out.str("");
     ASSERT_EQ(SweepCommand::merge(merge, out, err), kExitOk) << err.str();
-    for (const char* file : {"sweep.csv", "percentiles.csv", "bands.svg", "sweep.json"})
+    for (const char* file : {"sweep.csv", "percentiles.csv", "bands.svg", "time-use.csv", "sweep.json"})
         EXPECT_EQ(fileText(dir / "whole" / file), fileText(dir / "merged" / file)) << file;
     EXPECT_EQ(out.str(), table);
 
@@ -64,11 +64,12 @@ TEST_F(SweepCommandTest, FourShardsMergedEqualOneSweepByteForByte) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 6);
     EXPECT_NE(fileText(dir / "whole" / "percentiles.csv").find("rich,coins at minute 1,"), std::string::npos);
     EXPECT_NE(table.find("rich - base"), std::string::npos) << table;
+    EXPECT_NE(fileText(dir / "whole" / "time-use.csv").find("rich,customer_wait_p90,"), std::string::npos);
 
     merge.shardDirs.pop_back(); // one shard short
     merge.out = dir / "short";
     EXPECT_EQ(SweepCommand::merge(merge, out, err), kExitUsage);
-    EXPECT_NE(err.str().find("the shards hold"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("shard 4/4 is missing"), std::string::npos) << err.str();
 }
 
 // A run keeps what the sweep reads of it (a timeline row a minute, no chart) unless asked for all, and the

@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The save's check copies go to a folder of this test's own, for both programs.
+export TMPDIR="$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

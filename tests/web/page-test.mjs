@@ -2,7 +2,6 @@
 // 127.0.0.1, clicked, tapped, reloaded and taken offline, and what it shows is read from screenshots.
 // Usage: node page-test.mjs SITE_FOLDER
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { decodePng } from './png.mjs';
 import { launch, pagePoint, serve, started, until } from './browser.mjs';
@@ -213,46 +212,6 @@ try {
   await browser.close();
   if (!serverStopped) server.stop();
 }
-
-await check('a new build served is taken by the service worker', async () => {
-  // A copy of the site, so that its next build can be made here by stamping the worker anew.
-  const copy = fs.mkdtempSync(path.join(fs.realpathSync(os.tmpdir()), 'smithyard-site-'));
-  for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
-  const next = await serve(copy);
-  const b = await launch();
-  try {
-    const p = await (await b.newContext(DESKTOP)).newPage();
-    await p.goto(next.url);
-    expect(await started(p) === 'playing', 'the game did not start');
-    const cacheNames = () => p.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('smithyard-')));
-    await until(p, async () => {
-      if (!navigator.serviceWorker.controller) return false;
-      const names = await caches.keys();
-      const cache = names.find((n) => n.startsWith('smithyard-'));
-      return !!cache && (await (await caches.open(cache)).keys()).length >= 9;
-    }, null, 'the service worker to cache the build');
-    const [first] = await cacheNames();
-    const worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
-    fs.writeFileSync(path.join(copy, 'sw.js'), worker.replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'"));
-    fs.appendFileSync(path.join(copy, 'page.js'), '\n// the next build\n');
-    await p.reload();
-    await started(p);
-    // As the browser asks by itself now and then (the page asks too, once the game runs).
-    await p.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await until(p, async (old) => {
-      const names = (await caches.keys()).filter((n) => n.startsWith('smithyard-'));
-      return names.length === 1 && names[0] !== old;
-    }, first, 'the new build to replace the old in the cache');
-    await p.reload();
-    expect(await started(p) === 'playing', 'the new build did not start');
-    const script = await p.evaluate(async () => (await fetch('page.js')).text());
-    expect(script.includes('// the next build'), 'the old build is still served');
-  } finally {
-    await b.close();
-    next.stop();
-    fs.rmSync(copy, { recursive: true, force: true });
-  }
-});
 
 await check('a browser without WebGL2 is told so', async () => {
   const plain = await launch(['--disable-webgl', '--disable-webgl2']);

@@ -49,9 +49,10 @@ std::string ComparisonTable::render(const std::vector<std::string>& variants, co
     cells.push_back(header);
     for (const Row& row : rows) {
         std::vector<std::string> line = {row.name};
+        line.insert(line.end(), row.texts.begin(), row.texts.end());
         for (const Spread& s : row.byVariant)
             line.push_back(cell(s, row.isTime));
-        if (ab && row.byVariant.size() == 2) {
+        if (ab && row.byVariant.size() == 2 && row.texts.empty()) {
             const Spread &a = row.byVariant[0], &b = row.byVariant[1];
             const bool finite = !std::isinf(a.median) && !std::isinf(b.median);
             line.push_back(finite ? (b.median >= a.median ? "+" : "") + value(b.median - a.median, row.isTime)
@@ -60,7 +61,34 @@ std::string ComparisonTable::render(const std::vector<std::string>& variants, co
         }
         cells.push_back(line);
     }
-    std::vector<size_t> widths(header.size(), 0);
+    return aligned(cells);
+}
+
+std::string ComparisonTable::renderByVariant(const std::vector<std::string>& variants,
+                                             const std::vector<Row>& rows) {
+    std::vector<std::vector<std::string>> cells;
+    std::vector<std::string> header = {"variant"};
+    for (const Row& row : rows)
+        header.push_back(row.name);
+    cells.push_back(header);
+    for (size_t v = 0; v < variants.size(); ++v) {
+        std::vector<std::string> line = {variants[v]};
+        for (const Row& row : rows) {
+            if (!row.texts.empty()) {
+                line.push_back(v < row.texts.size() ? row.texts[v] : "");
+                continue;
+            }
+            const Spread& s = row.byVariant.at(v);
+            line.push_back(value(s.median, row.isTime) +
+                           (s.reached < s.runs ? fmt::format(" {}/{}", s.reached, s.runs) : ""));
+        }
+        cells.push_back(line);
+    }
+    return aligned(cells);
+}
+
+std::string ComparisonTable::aligned(const std::vector<std::vector<std::string>>& cells) {
+    std::vector<size_t> widths(cells.front().size(), 0);
     for (const auto& line : cells)
         for (size_t i = 0; i < line.size(); ++i)
             widths[i] = std::max(widths[i], line[i].size());

@@ -1,8 +1,11 @@
 #include "apps/smithyard/balance/PaybackCommand.h"
 
+#include "apps/smithyard/balance/ChildRun.h"
+#include "apps/smithyard/balance/RunPool.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/SessionOptions.h"
 #include "apps/smithyard/session/ShopSession.h"
+#include "apps/smithyard/session/StopSignals.h"
 #include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/Scene.h"
 
@@ -49,7 +52,7 @@ private:
 } // namespace
 
 int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
-                             std::vector<PaybackOffer>& offers, std::ostream& err) {
+                             std::vector<PaybackOffer>& offers, double& coins, std::ostream& err) {
     SessionOptions look;
     look.scene = o.scene;
     look.save = saveCopy;
@@ -61,15 +64,44 @@ int PaybackCommand::offersIn(const PaybackOptions& o, const fs::path& saveCopy,
     const float dt = static_cast<float>(1.0 / o.frameRate);
     while (scene.time() < kLookSeconds)
         scene.step(dt);
-    for (const ShopOffers::Offer& offer : ShopOffers::affordable(scene))
+    for (const ShopOffers::Offer& offer : ShopOffers::all(scene))
         offers.push_back({offer.what, offer.price});
+    coins = ShopOffers::balance();
     return kExitOk;
+}
+
+// The save to start from: a copy of the one given, or one made by the greedy player from a fresh shop.
+int PaybackCommand::startingSave(const PaybackOptions& o, const fs::path& base, std::ostream& err) {
+    std::error_code ec;
+    if (!o.minutesIn) {
+        copySave(o.save, base, ec);
+        if (ec) err << kWho << ": the save cannot be copied to a work folder: " << ec.message() << "\n";
+        return ec ? kExitReport : kExitOk;
+    }
+    RunOptions greedy;
+    greedy.scene = o.scene;
+    greedy.save = base;
+    greedy.minutes = *o.minutesIn;
+    greedy.persona = PersonaKind::Greedy;
+    greedy.seed = o.firstSeed;
+    greedy.frameRate = o.frameRate;
+    greedy.overrides = o.overrides;
+    greedy.quiet = true;
+    const RunPool::Job job = ChildRun::job(greedy, o.program, base.parent_path() / "made.log");
+    const int code = RunPool::run({job}, 1, nullptr).front();
+    if (code != kExitOk)
+        err << kWho << ": the greedy play to minute " << *o.minutesIn << " ended with exit " << code << ": "
+            << ChildRun::lastLine(job.output) << "\n";
+    return code;
 }
 
 // Numbers that no run could play (NaN minutes, no seeds) are refused before anything starts, whoever set
 // them, rather than by the first run from the save.
 std::optional<std::string> PaybackCommand::mistake(const PaybackOptions& o) {
-    if (const auto wrong = SessionOptions::saveMistake(o.save)) return "--save " + *wrong;
+    if (!o.minutesIn)
+        if (const auto wrong = SessionOptions::saveMistake(o.save)) return "--save " + *wrong;
+    if (o.minutesIn && !(std::isfinite(*o.minutesIn) && *o.minutesIn > 0 && *o.minutesIn <= 1e6))
+        return "--minutes-in must be a number of minutes above 0 and at most one million";
     if (!(std::isfinite(o.minutes) && o.minutes > 0 && o.minutes <= 1e6))
         return "--minutes must be a number of minutes above 0 and at most one million";
     if (!(std::isfinite(o.frameRate) && o.frameRate >= 1 && o.frameRate <= 1000))
@@ -84,22 +116,26 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
         err << kWho << ": " << *wrong << "\n";
         return kExitUsage;
     }
-    if (!fs::is_regular_file(o.save)) {
+    if (!o.minutesIn && !fs::is_regular_file(o.save)) {
         err << kWho << ": no save at \"" << o.save.string() << "\"\n";
         return kExitSave;
     }
     WorkFolder work;
+    if (work.path().empty()) {
+        err << kWho << ": no work folder can be made under " << fs::temp_directory_path().string() << "\n";
+        return kExitReport;
+    }
     std::error_code ec;
     const fs::path base = work.path() / "save.sqlite", look = work.path() / "look.sqlite";
-    copySave(o.save, base, ec);
-    if (!ec) copySave(o.save, look, ec);
-    if (work.path().empty() || ec) {
-        err << kWho << ": the save cannot be copied to a work folder" << (ec ? ": " + ec.message() : "")
-            << "\n";
+    if (const int code = startingSave(o, base, err); code != kExitOk) return code;
+    copySave(base, look, ec);
+    if (ec) {
+        err << kWho << ": the save cannot be copied to a work folder: " << ec.message() << "\n";
         return kExitReport;
     }
     std::vector<PaybackOffer> offers;
-    if (const int code = offersIn(o, look, offers, err); code != kExitOk) return code;
+    double coins = 0;
+    if (const int code = offersIn(o, look, offers, coins, err); code != kExitOk) return code;
 
     PaybackSetup setup;
     setup.run.scene = o.scene;
@@ -108,13 +144,19 @@ int PaybackCommand::run(const PaybackOptions& o, std::ostream& out, std::ostream
     setup.run.frameRate = o.frameRate;
     setup.run.overrides = o.overrides;
     setup.seeds = o.seeds;
+    setup.firstSeed = o.firstSeed;
     setup.jobs = o.jobs;
     setup.program = o.program;
     setup.work = work.path() / "runs";
     try {
-        out << PaybackEstimate::table(PaybackEstimate::estimate(setup, offers), o.minutes, o.seeds)
+        out << PaybackEstimate::table(PaybackEstimate::estimate(setup, offers, coins), o.minutes, o.seeds)
             << std::flush;
     } catch (const std::exception& e) {
+        // Stopped by a signal, the runs ended with it: the payback ends as a stopped program does.
+        if (const int signal = StopSignals().received()) {
+            err << kWho << ": stopped by a signal\n";
+            return StopSignals::exitCode(signal);
+        }
         err << kWho << ": " << e.what() << "\n";
         return kExitReport;
     }

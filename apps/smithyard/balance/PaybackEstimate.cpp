@@ -8,8 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +23,7 @@ namespace {
 struct Played {
     double earned = 0;
     bool bought = false;
+    double boughtAt = 0; // seconds into the run
 };
 
 Played readRun(const fs::path& dir, const std::string& what) {
@@ -29,7 +33,10 @@ Played readRun(const fs::path& dir, const std::string& what) {
     Played p;
     p.earned = summary.at("coins_earned").get<double>();
     for (const auto& purchase : summary.at("purchases"))
-        if (purchase.at("what") == what) p.bought = true;
+        if (purchase.at("what") == what) {
+            p.bought = true;
+            p.boughtAt = purchase.at("time").get<double>();
+        }
     return p;
 }
 
@@ -52,7 +59,7 @@ RunOptions runFrom(const PaybackSetup& setup, const fs::path& dir, uint64_t seed
 } // namespace
 
 std::vector<PaybackLine> PaybackEstimate::estimate(const PaybackSetup& setup,
-                                                   const std::vector<PaybackOffer>& offers) {
+                                                   const std::vector<PaybackOffer>& offers, double coins) {
     // Choice 0 buys nothing: the baseline every offer is compared with.
     std::vector<std::string> choices = {""};
     for (const PaybackOffer& o : offers)
@@ -82,16 +89,28 @@ std::vector<PaybackLine> PaybackEstimate::estimate(const PaybackSetup& setup,
                                                  ChildRun::lastLine(jobs[i].output)));
 
     const auto seeds = static_cast<size_t>(setup.seeds);
+    double baseIncome = 0; // coins a minute, buying nothing
+    for (size_t s = 0; s < seeds; ++s)
+        baseIncome += readRun(dirs[s], "").earned / setup.run.minutes / static_cast<double>(seeds);
     std::vector<PaybackLine> lines;
     for (size_t c = 1; c < choices.size(); ++c) {
         PaybackLine line;
         line.offer = offers[c - 1];
+        const double lacking = line.offer.price - coins;
+        const bool affordableNow = lacking <= 0;
+        if (affordableNow)
+            line.affordMinutes = 0.0;
+        else if (baseIncome > 0)
+            line.affordMinutes = lacking / baseIncome;
         std::vector<double> gains;
         for (size_t s = 0; s < seeds; ++s) {
             const Played without = readRun(dirs[s], "");
             const Played with = readRun(dirs[c * seeds + s], choices[c]);
             line.bought = line.bought && with.bought;
-            gains.push_back((with.earned - without.earned) / setup.run.minutes);
+            // What is affordable now is bought at once and has all the minutes; the rest, those after its
+            // purchase.
+            const double after = affordableNow ? setup.run.minutes : setup.run.minutes - with.boughtAt / 60.0;
+            gains.push_back(with.bought && after > 0 ? (with.earned - without.earned) / after : 0.0);
         }
         line.gain = Percentiles::of(gains);
         for (double g : gains)
@@ -100,34 +119,53 @@ std::vector<PaybackLine> PaybackEstimate::estimate(const PaybackSetup& setup,
             line.paybackMinutes = line.offer.price / line.gainPerMinute;
         lines.push_back(line);
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const PaybackLine& a, const PaybackLine& b) {
-        if (a.paybackMinutes.has_value() != b.paybackMinutes.has_value()) return a.paybackMinutes.has_value();
-        return a.paybackMinutes && *a.paybackMinutes < *b.paybackMinutes;
-    });
+    // The soonest return first: the wait to afford it, then the wait for it to pay back.
+    const auto total = [](const PaybackLine& l) -> std::optional<double> {
+        if (!l.paybackMinutes || !l.affordMinutes) return std::nullopt;
+        return *l.affordMinutes + *l.paybackMinutes;
+    };
+    // Those that never pay back (or are not reached) after, the soonest affordable first.
+    const auto key = [&](const PaybackLine& l) {
+        const double never = std::numeric_limits<double>::infinity();
+        return std::make_tuple(!total(l).has_value(), total(l).value_or(never),
+                               l.affordMinutes.value_or(never));
+    };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const PaybackLine& a, const PaybackLine& b) { return key(a) < key(b); });
     return lines;
 }
 
 std::string PaybackEstimate::table(const std::vector<PaybackLine>& lines, double minutes, int seeds) {
+    const auto clock = [](double minutes) {
+        const long s = std::lround(minutes * 60);
+        return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
+    };
     std::string out =
-        fmt::format("What each purchase affordable now earns over {:g} simulated minutes ({} seed{}), "
-                    "against buying nothing:\n",
+        fmt::format("What each purchase earns over {:g} simulated minutes ({} seed{}), bought as soon as "
+                    "it is affordable, against buying nothing:\n",
                     minutes, seeds, seeds == 1 ? "" : "s");
-    out += fmt::format("  {:<24} {:>8} {:>30} {:>14}\n", "purchase", "price", "income gain/min (p10 to p90)",
-                       "payback");
+    out += fmt::format("  {:<24} {:>8} {:>12} {:>30} {:>14}\n", "purchase", "price", "afford in",
+                       "income gain/min (p10 to p90)", "payback after");
     for (const PaybackLine& l : lines) {
         const std::string gain =
             fmt::format("{:+.1f} ({:+.1f} to {:+.1f})", l.gainPerMinute, l.gain.p10, l.gain.p90);
         std::string payback = "never";
         if (!l.bought)
             payback = "not bought";
-        else if (l.paybackMinutes) {
-            const long s = std::lround(*l.paybackMinutes * 60);
-            payback = fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
-        }
-        out += fmt::format("  {:<24} {:>8} {:>30} {:>14}\n", l.offer.what, ChartAxis::label(l.offer.price),
-                           gain, payback);
+        else if (l.paybackMinutes)
+            payback = clock(*l.paybackMinutes);
+        const std::string afford = !l.affordMinutes        ? "never"
+                                   : *l.affordMinutes == 0 ? "now"
+                                                           : clock(*l.affordMinutes);
+        out += fmt::format("  {:<24} {:>8} {:>12} {:>30} {:>14}\n", l.offer.what,
+                           ChartAxis::label(l.offer.price), afford, gain, payback);
     }
-    if (lines.empty()) out += "  (nothing is affordable now)\n";
+    if (lines.empty()) out += "  (the shop sells nothing more)\n";
+    if (std::any_of(lines.begin(), lines.end(), [](const PaybackLine& l) { return !l.bought; }))
+        out += fmt::format(
+            "  not bought: not affordable within the {:g} minutes played; a longer --minutes gets "
+            "there\n",
+            minutes);
     return out;
 }
 

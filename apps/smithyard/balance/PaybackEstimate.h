@@ -1,8 +1,10 @@
 #pragma once
-// PaybackEstimate: what each purchase is worth from a given save: for every offer, and once for buying
-// nothing, it plays on from a copy of the save over the same seeds (runs of this program, the tapper opening
-// crates and buying nothing else), and compares the coins earned. The gain per minute is the mean of the
-// per-seed differences; the payback time is the price over that gain, or never when it gains nothing.
+// PaybackEstimate: what each purchase is worth from a given save: for every offer, affordable or not, and
+// once for buying nothing, it plays on from a copy of the save over the same seeds (runs of this program,
+// the tapper opening crates and buying nothing else but the offer, as soon as it can), and compares the
+// coins earned. The time to afford an offer is what it lacks over the income of buying nothing; the gain
+// per minute is the mean of the per-seed differences over the minutes after the purchase; the payback is
+// the price over that gain, or never when it gains nothing.
 #include "apps/smithyard/balance/Percentiles.h"
 #include "apps/smithyard/session/RunOptions.h"
 
@@ -32,8 +34,9 @@ struct PaybackOffer {
 
 struct PaybackLine {
     PaybackOffer offer;
-    double gainPerMinute = 0; // mean over the seeds
-    Spread gain;              // over the seeds
+    std::optional<double> affordMinutes; // 0 when affordable now; none when the income never gets there
+    double gainPerMinute = 0;            // mean over the seeds
+    Spread gain;                         // over the seeds
     std::optional<double> paybackMinutes;
     bool bought = true; // false when the purchase did not go through in the runs
 };
@@ -42,8 +45,9 @@ class PaybackEstimate {
 public:
     // Sorted by payback, fastest first; those that never pay back last. Throws std::runtime_error naming a
     // run that failed.
+    // `coins` is the balance in the save.
     static std::vector<PaybackLine> estimate(const PaybackSetup& setup,
-                                             const std::vector<PaybackOffer>& offers);
+                                             const std::vector<PaybackOffer>& offers, double coins);
     static std::string table(const std::vector<PaybackLine>& lines, double minutes, int seeds);
 };
 

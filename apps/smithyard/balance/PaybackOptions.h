@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace smithyard {
@@ -11,8 +12,11 @@ namespace smithyard {
 struct PaybackOptions {
     std::filesystem::path scene;
     std::filesystem::path save;
+    std::optional<double>
+        minutesIn; // instead of a save: the greedy player's from a fresh shop, to this minute
     double minutes = 15;
-    int seeds = 10;
+    uint64_t firstSeed = 1;
+    int seeds = 10; // how many, from firstSeed
     double frameRate = 60;
     Overrides overrides;
     int jobs = 0;

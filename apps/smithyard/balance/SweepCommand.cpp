@@ -1,12 +1,20 @@
 #include "apps/smithyard/balance/SweepCommand.h"
 
 #include "apps/smithyard/balance/ChildRun.h"
+#include "apps/smithyard/balance/CpuShare.h"
 #include "apps/smithyard/balance/ProgressBar.h"
 #include "apps/smithyard/balance/RunPool.h"
+#include "apps/smithyard/balance/SeedRange.h"
+#include "apps/smithyard/balance/SweepFolder.h"
+#include "apps/smithyard/balance/SweepMerge.h"
+#include "apps/smithyard/balance/SweepPlan.h"
 #include "apps/smithyard/balance/SweepReport.h"
+#include "apps/smithyard/balance/SweepRunCheck.h"
 #include "apps/smithyard/report/ReportWriter.h"
+#include "apps/smithyard/session/ContentHash.h"
 #include "apps/smithyard/session/ContentOverrides.h"
 #include "apps/smithyard/session/ExitCodes.h"
+#include "apps/smithyard/session/StopSignals.h"
 #include "engine/assembly/ContentLoader.h"
 #include "engine/assembly/Scene.h"
 #include "game/GameTypes.h"
@@ -15,9 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <csignal>
 
 namespace fs = std::filesystem;
 
@@ -25,30 +31,11 @@ namespace smithyard {
 
 namespace {
 
+constexpr const char* kWho = "smithyard sweep";
 using Clock = std::chrono::steady_clock;
 
 std::vector<Variant> variantsOf(const SweepOptions& o) {
     return o.variants.empty() ? std::vector<Variant>{{"base", {}}} : o.variants;
-}
-
-fs::path runDir(const fs::path& out, const std::string& variant, uint64_t seed) {
-    return out / "runs" / variant / ("seed-" + std::to_string(seed));
-}
-
-// What every shard of one sweep shares; the merge checks the shards agree on it.
-nlohmann::ordered_json planOf(const SweepOptions& o) {
-    nlohmann::ordered_json variants = nlohmann::ordered_json::array();
-    for (const Variant& v : variantsOf(o)) {
-        std::vector<std::string> sets;
-        for (const Override& s : o.overrides)
-            sets.push_back(s.text);
-        for (const Override& s : v.overrides)
-            sets.push_back(s.text);
-        variants.push_back({{"name", v.name}, {"overrides", sets}});
-    }
-    return {{"scene", o.scene.string()}, {"minutes", o.minutes},      {"persona", personaName(o.persona)},
-            {"frame_rate", o.frameRate}, {"first_seed", o.firstSeed}, {"last_seed", o.lastSeed},
-            {"variants", variants}};
 }
 
 // The shop loaded once before the runs start leaves its navmesh in the cache for all of them, rather than
@@ -63,15 +50,17 @@ void keepTheNavMesh(const engine::ComponentRegistry& registry, const nlohmann::j
     }
 }
 
-// Every override of every variant fits the shop, before a single run starts.
-int checkOverrides(const SweepOptions& o, std::ostream& err) {
+// Every override of every variant fits the shop, before a single run starts; the content's hash is what
+// the sweep's runs must all have been played on.
+int checkOverrides(const SweepOptions& o, std::string& contentHash, std::ostream& err) {
     nlohmann::json content;
     try {
         content = engine::ContentLoader::readJsonFile(o.scene);
     } catch (const engine::ContentError& e) {
-        err << "smithyard sweep: the shop does not load: " << e.what() << "\n";
+        err << kWho << ": the shop does not load: " << e.what() << "\n";
         return kExitContent;
     }
+    contentHash = ContentHash::of(content);
     const auto registry = game::gameRegistry();
     for (const Variant& v : variantsOf(o)) {
         Overrides all = o.overrides;
@@ -80,7 +69,7 @@ int checkOverrides(const SweepOptions& o, std::ostream& err) {
         try {
             ContentOverrides(registry, all).apply(copy);
         } catch (const OverrideError& e) {
-            err << "smithyard sweep: variant " << v.name << ": " << e.what() << "\n";
+            err << kWho << ": variant " << v.name << ": " << e.what() << "\n";
             return kExitUsage;
         }
     }
@@ -105,131 +94,146 @@ RunOptions runOf(const SweepOptions& o, const Variant& v, uint64_t seed, const f
     return run;
 }
 
-int report(SweepReport& sweep, const fs::path& out, std::ostream& stdOut, std::ostream& err,
-           const char* who) {
-    try {
-        sweep.write(out);
-    } catch (const ReportError& e) {
-        err << who << ": " << e.what() << "\n";
-        return kExitReport;
+// The runs of this shard, in sweep order; with `resume`, those already finished are marked so.
+struct Work {
+    std::vector<SweepRun> runs;
+    std::vector<size_t> toPlay; // indexes into runs
+};
+
+Work workOf(const SweepPlan& plan, const fs::path& out, bool resume) {
+    Work work;
+    uint64_t index = 0;
+    for (const SweepPlan::Variant& v : plan.variants) {
+        for (uint64_t seed = plan.firstSeed;; ++seed, ++index) {
+            if (plan.holds(index)) {
+                const fs::path dir = SweepRunCheck::dirOf(out, v.name, seed);
+                if (!resume || SweepRunCheck::problem(dir, plan, v, seed))
+                    work.toPlay.push_back(work.runs.size());
+                work.runs.push_back({v.name, seed, dir});
+            }
+            if (seed == plan.lastSeed) break; // a range that ends at 2^64 - 1 must not wrap
+        }
     }
-    stdOut << sweep.comparison() << std::flush;
+    return work;
+}
+
+const Variant& variantNamed(const std::vector<Variant>& variants, const std::string& name) {
+    for (const Variant& v : variants)
+        if (v.name == name) return v;
+    return variants.front();
+}
+
+int stopped(int signal, const Work& work, const std::vector<int>& codes, const fs::path& out,
+            std::ostream& err) {
+    size_t finished = work.runs.size() - work.toPlay.size();
+    for (int code : codes)
+        finished += code == kExitOk ? 1 : 0;
+    err << fmt::format("{}: stopped by {} with {} of {} runs finished; `--resume --out {}` plays the rest\n",
+                       kWho,
+                       signal == SIGINT    ? "SIGINT"
+                       : signal == SIGTERM ? "SIGTERM"
+                                           : "SIGHUP",
+                       finished, work.runs.size(), out.string());
+    return StopSignals::exitCode(signal);
+}
+
+int play(const SweepOptions& o, Work& work, std::ostream& out, std::ostream& err) {
+    const auto choice = CpuShare::ofThisProcess().jobs(o.jobs);
+    const std::vector<Variant> variants = variantsOf(o);
+    const size_t total = work.runs.size(), already = total - work.toPlay.size();
+    std::string what = fmt::format("runs, {} at once ({})", choice.atOnce, choice.why);
+    if (already > 0) what += fmt::format(", {} finished before", already);
+    ProgressBar bar(out, o.quiet, what);
+    const auto start = Clock::now();
+    const auto outcome = RunPool::run(
+        work.toPlay.size(),
+        [&](size_t i) {
+            const SweepRun& r = work.runs[work.toPlay[i]];
+            std::error_code ec;
+            fs::remove_all(r.dir, ec); // every run starts a fresh shop; its folder is made as it starts
+            fs::create_directories(r.dir, ec);
+            return ChildRun::job(runOf(o, variantNamed(variants, r.variant), r.seed, r.dir), o.program,
+                                 r.dir / "run.log");
+        },
+        choice.atOnce,
+        [&](size_t done, size_t) {
+            bar.show(already + done, total, std::chrono::duration<double>(Clock::now() - start).count());
+        });
+    bar.finish();
+    if (outcome.stopSignal) return stopped(outcome.stopSignal, work, outcome.codes, o.out, err);
+    for (size_t i = 0; i < outcome.codes.size(); ++i) {
+        const int code = outcome.codes[i];
+        if (code == kExitOk) continue;
+        const SweepRun& r = work.runs[work.toPlay[i]];
+        err << fmt::format("{}: the run of {} seed {} ended with exit {}: {}\n", kWho, r.variant, r.seed,
+                           code, ChildRun::lastLine(r.dir / "run.log"));
+        return code > 0 ? code : kExitReport;
+    }
     return kExitOk;
 }
 
 } // namespace
 
-int SweepCommand::run(const SweepOptions& o, std::ostream& out, std::ostream& err) {
-    if (const int code = checkOverrides(o, err); code != kExitOk) return code;
-    std::error_code ec;
-    fs::create_directories(o.out, ec);
-    nlohmann::ordered_json plan = planOf(o);
-    if (o.shards > 1) plan["shard"] = fmt::format("{}/{}", o.shard, o.shards);
+int SweepCommand::report(SweepReport& sweep, const fs::path& out, uint64_t runs, std::ostream& stdOut,
+                         std::ostream& err, const char* who) {
     try {
-        ReportWriter::writeFile(o.out / "sweep.json", plan.dump(2) + "\n");
-    } catch (const ReportError& e) {
-        err << "smithyard sweep: " << e.what() << "\n";
-        return kExitReport;
-    }
-
-    std::vector<SweepRun> runs;
-    std::vector<RunPool::Job> jobs;
-    size_t index = 0;
-    for (const Variant& v : variantsOf(o)) {
-        for (uint64_t seed = o.firstSeed; seed <= o.lastSeed; ++seed, ++index) {
-            if (static_cast<int>(index % static_cast<size_t>(o.shards)) != o.shard - 1) continue;
-            const fs::path dir = runDir(o.out, v.name, seed);
-            fs::remove_all(dir, ec); // every run starts a fresh shop
-            fs::create_directories(dir, ec);
-            runs.push_back({v.name, seed, dir});
-            jobs.push_back(ChildRun::job(runOf(o, v, seed, dir), o.program, dir / "run.log"));
-        }
-    }
-    const int atOnce = o.jobs > 0 ? o.jobs : RunPool::cores();
-    ProgressBar bar(out, o.quiet, fmt::format("runs on {} core{}", atOnce, atOnce == 1 ? "" : "s"));
-    const auto start = Clock::now();
-    const auto codes = RunPool::run(jobs, atOnce, [&](size_t done, size_t total) {
-        bar.show(done, total, std::chrono::duration<double>(Clock::now() - start).count());
-    });
-    bar.finish();
-    for (size_t i = 0; i < codes.size(); ++i) {
-        if (codes[i] == kExitOk) continue;
-        err << fmt::format("smithyard sweep: the run of {} seed {} ended with exit {}: {}\n", runs[i].variant,
-                           runs[i].seed, codes[i], ChildRun::lastLine(jobs[i].output));
-        return codes[i] > 0 ? codes[i] : kExitReport;
-    }
-    std::vector<std::string> names;
-    for (const Variant& v : variantsOf(o))
-        names.push_back(v.name);
-    SweepReport result(names);
-    try {
-        for (const SweepRun& r : runs)
-            result.add(r);
-    } catch (const ReportError& e) {
-        err << "smithyard sweep: " << e.what() << "\n";
-        return kExitReport;
-    }
-    return report(result, o.out, out, err, "smithyard sweep");
-}
-
-int SweepCommand::merge(const SweepMergeOptions& o, std::ostream& out, std::ostream& err) {
-    const char* who = "smithyard sweep merge";
-    nlohmann::ordered_json plan;
-    std::vector<SweepRun> runs;
-    for (const fs::path& shard : o.shardDirs) {
-        nlohmann::ordered_json shardPlan;
-        try {
-            std::ifstream in(shard / "sweep.json");
-            if (!in) throw std::runtime_error("no sweep.json");
-            shardPlan = nlohmann::ordered_json::parse(in);
-        } catch (const std::exception& e) {
-            err << who << ": \"" << shard.string() << "\" is not a sweep's folder (" << e.what() << ")\n";
-            return kExitUsage;
-        }
-        shardPlan.erase("shard");
-        if (plan.is_null()) plan = shardPlan;
-        if (shardPlan != plan) {
-            err << who << ": \"" << shard.string() << "\" is a shard of another sweep than \""
-                << o.shardDirs.front().string() << "\"\n";
-            return kExitUsage;
-        }
-        for (const auto& v : shardPlan["variants"])
-            for (auto seed = shardPlan["first_seed"].get<uint64_t>();
-                 seed <= shardPlan["last_seed"].get<uint64_t>(); ++seed)
-                if (fs::exists(runDir(shard, v["name"], seed) / "summary.json"))
-                    runs.push_back({v["name"].get<std::string>(), seed, runDir(shard, v["name"], seed)});
-    }
-    std::vector<std::string> names;
-    for (const auto& v : plan["variants"])
-        names.push_back(v["name"].get<std::string>());
-    const size_t expected =
-        names.size() * (plan["last_seed"].get<uint64_t>() - plan["first_seed"].get<uint64_t>() + 1);
-    if (runs.size() != expected) {
-        err << fmt::format("{}: the shards hold {} of the sweep's {} runs (a shard missing, or run twice)\n",
-                           who, runs.size(), expected);
-        return kExitUsage;
-    }
-    std::error_code ec;
-    fs::create_directories(o.out / "runs", ec);
-    SweepReport result(names);
-    try {
-        for (SweepRun r : runs) {
-            const fs::path into = runDir(o.out, r.variant, r.seed);
-            if (fs::weakly_canonical(into, ec) != fs::weakly_canonical(r.dir, ec)) {
-                fs::remove_all(into, ec);
-                fs::create_directories(into.parent_path(), ec);
-                fs::copy(r.dir, into, fs::copy_options::recursive, ec);
-                if (ec) throw ReportError("\"" + into.string() + "\" cannot be written: " + ec.message());
-            }
-            r.dir = into;
-            result.add(r);
-        }
-        ReportWriter::writeFile(o.out / "sweep.json", plan.dump(2) + "\n");
+        sweep.write(out);
+        SweepFolder::markFinished(out, runs);
     } catch (const ReportError& e) {
         err << who << ": " << e.what() << "\n";
         return kExitReport;
     }
-    return report(result, o.out, out, err, who);
+    stdOut << sweep.comparison() << sweep.stallNotes() << std::flush;
+    return kExitOk;
+}
+
+int SweepCommand::run(const SweepOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.resume && o.force) {
+        err << kWho << ": --resume keeps what --force would clear: give one of them\n";
+        return kExitUsage;
+    }
+    SweepPlan plan = SweepPlan::of(o, "");
+    if (plan.runs() > SweepPlan::kMostRuns) {
+        err << fmt::format("{}: {} variant(s) of {} seed(s) is more than {} runs: sweep fewer seeds, or in "
+                           "several sweeps\n",
+                           kWho, plan.variants.size(), SeedRange{o.firstSeed, o.lastSeed}.count(),
+                           SweepPlan::kMostRuns);
+        return kExitUsage;
+    }
+    if (const int code = checkOverrides(o, plan.contentHash, err); code != kExitOk) return code;
+    bool resumed = false;
+    try {
+        const auto reuse = o.resume  ? SweepFolder::Reuse::Resume
+                           : o.force ? SweepFolder::Reuse::Force
+                                     : SweepFolder::Reuse::Refuse;
+        resumed = SweepFolder::prepare(o.out, plan, reuse);
+        ReportWriter::writeFile(o.out / SweepFolder::kPlan, plan.json().dump(2) + "\n");
+    } catch (const SweepFolderError& e) {
+        err << kWho << ": " << e.what() << "\n";
+        return e.code;
+    } catch (const ReportError& e) {
+        err << kWho << ": " << e.what() << "\n";
+        return kExitReport;
+    }
+
+    Work work = workOf(plan, o.out, resumed);
+    if (const int code = play(o, work, out, err); code != kExitOk) return code;
+    std::vector<std::string> names;
+    for (const SweepPlan::Variant& v : plan.variants)
+        names.push_back(v.name);
+    SweepReport result(names);
+    try {
+        for (const SweepRun& r : work.runs)
+            result.add(r);
+    } catch (const ReportError& e) {
+        err << kWho << ": " << e.what() << "\n";
+        return kExitReport;
+    }
+    return report(result, o.out, work.runs.size(), out, err, kWho);
+}
+
+int SweepCommand::merge(const SweepMergeOptions& o, std::ostream& out, std::ostream& err) {
+    return SweepMerge::run(o, out, err);
 }
 
 } // namespace smithyard

@@ -30,8 +30,12 @@ public:
 
     std::string sweepCsv() const;
     std::string percentilesCsv() const;
+    // p10, median and p90 of where the time goes (TimeUseWatch's figures), per variant.
+    std::string timeUseCsv() const;
     std::string bandsSvg() const;
     std::string comparison() const;
+    // For each variant with stalled runs: how many, and what the first of them saw. Empty when none stalled.
+    std::string stallNotes() const;
 
 private:
     struct Result {
@@ -40,13 +44,16 @@ private:
         std::vector<std::pair<std::string, double>> figures;
         std::map<std::string, double> milestones;
         std::optional<double> stalledAt;
+        std::string stallSituation;
         std::vector<double> coinsByMinute, incomeByMinute; // [m] at the end of minute m (m = 1, 2, ...)
+        std::vector<double> timeUse;                       // TimeUseWatch::figureNames(), empty if not kept
     };
     std::vector<std::string> milestoneNames() const; // every milestone any run reached, earliest first
     std::vector<const Result*> resultsOf(const std::string& variant) const;
     Spread milestone(const std::string& variant, const std::string& name) const;
     Spread byMinute(const std::string& variant, bool coins, size_t minute) const;
     size_t minutes() const;
+    size_t stalled(const std::string& variant) const;
 
     std::vector<std::string> variants_;
     std::vector<Result> results_; // sorted by variant order, then seed

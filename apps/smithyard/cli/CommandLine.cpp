@@ -1,11 +1,15 @@
 #include "apps/smithyard/cli/CommandLine.h"
 
+#include "apps/smithyard/balance/SeedRange.h"
+#include "apps/smithyard/balance/SweepPlan.h"
+#include "apps/smithyard/balance/SweepVary.h"
 #include "apps/smithyard/cli/BuildInfo.h"
 #include "apps/smithyard/cli/PlayCommandLine.h"
 #include "apps/smithyard/cli/SessionCommandLine.h"
 #include "apps/smithyard/session/ContentLocator.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
@@ -64,12 +68,14 @@ void addRunOptions(CLI::App& run, RunOptions& o, RunText& t) {
     run.add_flag("--quiet", o.quiet, "show only the summary");
     run.add_flag("--brief-report", o.briefReport,
                  "with --report: a timeline row a simulated minute and no chart, what a sweep reads");
-    run.add_option("--buy", t.buy,
-                   "what-if play: buy this offer at once (\"clerk 2\"), then only open crates")
+    run.add_option(
+           "--buy", t.buy,
+           "what-if play: buy this offer once affordable (\"clerk 2\"; nothing: none), then only open "
+           "crates")
         ->type_name("OFFER");
     run.add_flag("--fail-on-stall", o.failOnStall,
-                 "exit 8 when the shop stalls (nothing earned for 5 minutes, "
-                 "nothing affordable)");
+                 "exit 8 when the shop stalls (nothing earned for 5 minutes after the first, "
+                 "whatever is affordable)");
     run.add_option("--replay", t.replay, "play the input recorded by `smithyard play --record` instead")
         ->type_name("FILE")
         ->excludes("--persona")
@@ -86,14 +92,10 @@ void finishRunOptions(RunOptions& o, const RunText& t) {
     if (!t.replay.empty()) o.replay = t.replay;
 }
 
-// "1..100" or "7"
-std::pair<uint64_t, uint64_t> parseSeeds(const std::string& text) {
-    unsigned long long first = 0, last = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%llu..%llu%c", &first, &last, &rest) == 2 && first <= last)
-        return {first, last};
-    if (std::sscanf(text.c_str(), "%llu%c", &first, &rest) == 1) return {first, first};
-    throw CLI::ValidationError("--seeds", "must be FIRST..LAST (e.g. 1..20) or one seed");
+SeedRange parseSeeds(const std::string& text) {
+    std::string problem;
+    if (auto range = SeedRange::parse(text, problem)) return *range;
+    throw CLI::ValidationError("--seeds", problem);
 }
 
 std::pair<int, int> parseShard(const std::string& text) {
@@ -104,21 +106,15 @@ std::pair<int, int> parseShard(const std::string& text) {
     return {k, n};
 }
 
-bool fileNameSafe(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
-    return true;
-}
-
 struct SweepText {
     std::string persona = "greedy", seeds = "1..20", shard = "1/1", out;
     std::vector<std::string> sets, variants;
+    std::string vary;
 };
 
 void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
-    sweep.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST")->type_name("A..B");
+    sweep.add_option("--seeds", t.seeds, "the seeds: FIRST..LAST, or N for 1..N")->type_name("A..B|N");
     sweep.add_option("--minutes", o.minutes, "simulated minutes of each run")->check(checkMinutes, "");
     sweep.add_option("--persona", t.persona, "none, tapper, greedy, payback or random")
         ->check(CLI::IsMember({"none", "tapper", "greedy", "payback", "random"}))
@@ -126,7 +122,8 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
     sweep.add_option("--frame-rate", o.frameRate, "simulated frames per second")
         ->check(checkFrameRate, "")
         ->type_name("HZ");
-    sweep.add_option("--jobs", o.jobs, "runs at once (0: one per core)")->check(CLI::NonNegativeNumber);
+    sweep.add_option("--jobs", o.jobs, "runs at once (0: one per CPU given; at most 4 a CPU)")
+        ->check(CLI::NonNegativeNumber);
     sweep.add_option("--variant", t.variants, "starts a variant; the --set options after it are its own")
         ->type_name("NAME")
         ->always_capture_default(false)
@@ -137,9 +134,16 @@ void addSweepOptions(CLI::App& sweep, SweepOptions& o, SweepText& t) {
         ->type_name("OVERRIDE")
         ->always_capture_default(false)
         ->default_str("");
+    sweep
+        .add_option("--vary", t.vary,
+                    "one variant per value: OBJECT_PATH:Component.field=FROM..TO/STEP or =a,b,c")
+        ->type_name("OVERRIDE")
+        ->excludes("--variant");
     sweep.add_option("--shard", t.shard, "play only share K of N (see sweep merge)")->type_name("K/N");
     sweep.add_option("--out", t.out, "the sweep's folder")->type_name("DIR");
     sweep.add_flag("--quiet", o.quiet, "no progress bar");
+    sweep.add_flag("--resume", o.resume, "keep the finished runs in --out and play only the rest");
+    sweep.add_flag("--force", o.force, "clear --out first, whatever sweep it holds")->excludes("--resume");
     sweep.add_flag("--full-reports", o.fullReports,
                    "each run's report in full: a timeline row a simulated second and a chart");
 }
@@ -149,13 +153,15 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
     if (t.out.empty()) throw CLI::RequiredError("--out");
     o.out = t.out;
     o.persona = personaNamed(t.persona);
-    std::tie(o.firstSeed, o.lastSeed) = parseSeeds(t.seeds);
+    const SeedRange seeds = parseSeeds(t.seeds);
+    o.firstSeed = seeds.first;
+    o.lastSeed = seeds.last;
     std::tie(o.shard, o.shards) = parseShard(t.shard);
     size_t variant = 0, set = 0;
     for (const CLI::Option* opt : sweep.parse_order()) {
         if (opt->get_name() == "--variant") {
             const std::string& name = t.variants.at(variant++);
-            if (!fileNameSafe(name))
+            if (!SweepPlan::nameIsSafe(name))
                 throw CLI::ValidationError("--variant", "\"" + name + "\" must be letters, digits, - _ or .");
             for (const Variant& v : o.variants)
                 if (v.name == name)
@@ -166,6 +172,17 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
             (o.variants.empty() ? o.overrides : o.variants.back().overrides).push_back(one.front());
         }
     }
+    if (!t.vary.empty()) {
+        try {
+            o.variants = SweepVary::variants(t.vary);
+        } catch (const OverrideError& e) {
+            throw CLI::ValidationError(e.what());
+        }
+    }
+    const uint64_t variants = std::max<size_t>(1, o.variants.size());
+    if (seeds.count() > SweepPlan::kMostRuns / variants)
+        throw CLI::ValidationError("--seeds", fmt::format("{} seed(s) of {} variant(s) is more than {} runs",
+                                                          seeds.count(), variants, SweepPlan::kMostRuns));
 }
 
 struct MergeText {
@@ -178,23 +195,53 @@ void addMergeOptions(CLI::App& merge, SweepMergeOptions& o, MergeText& t) {
     merge.add_flag("--quiet", o.quiet, "print nothing but errors");
 }
 
-void addPaybackOptions(CLI::App& payback, PaybackOptions& o, std::vector<std::string>& sets) {
-    payback.add_option("--save", o.save, "the save to start from (only copies are played)")
-        ->check(SessionCommandLine::checkSaveFile, "")
-        ->type_name("FILE")
-        ->required();
+// What `payback` reads as text or counts, kept until the whole line has parsed.
+struct PaybackText {
+    std::vector<std::string> sets;
+    double minutesIn = 0;
+    std::string seeds = "10";
+    CLI::Option* save = nullptr;
+    CLI::Option* minutesInOption = nullptr;
+};
+
+void addPaybackOptions(CLI::App& payback, PaybackOptions& o, PaybackText& t) {
+    t.save = payback.add_option("--save", o.save, "the save to start from (only copies are played)")
+                 ->check(SessionCommandLine::checkSaveFile, "")
+                 ->type_name("FILE");
+    t.minutesInOption =
+        payback
+            .add_option("--minutes-in", t.minutesIn,
+                        "instead of a save: the greedy player's from a fresh shop to this minute")
+            ->check(checkMinutes, "")
+            ->type_name("M")
+            ->always_capture_default(false)
+            ->default_str("")
+            ->excludes(t.save);
     payback.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
     payback.add_option("--minutes", o.minutes, "simulated minutes to play on")->check(checkMinutes, "");
-    payback.add_option("--seeds", o.seeds, "seeds 1..N, the same for every purchase")
-        ->check(CLI::Range(1, 1000));
+    payback.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST or N for 1..N (at most 1000)")
+        ->type_name("A..B|N");
     payback.add_option("--frame-rate", o.frameRate, "simulated frames per second")
         ->check(checkFrameRate, "")
         ->type_name("HZ");
-    payback.add_option("--set", sets, "OBJECT_PATH:Component.field=VALUE, repeatable")
+    payback.add_option("--set", t.sets, "OBJECT_PATH:Component.field=VALUE, repeatable")
         ->type_name("OVERRIDE")
         ->always_capture_default(false)
         ->default_str("");
-    payback.add_option("--jobs", o.jobs, "runs at once (0: one per core)")->check(CLI::NonNegativeNumber);
+    payback.add_option("--jobs", o.jobs, "runs at once (0: one per CPU given)")
+        ->check(CLI::NonNegativeNumber);
+}
+
+void finishPaybackOptions(PaybackOptions& o, const PaybackText& t) {
+    o.overrides = SessionCommandLine::parseOverrides(t.sets);
+    if (t.minutesInOption->count() > 0)
+        o.minutesIn = t.minutesIn;
+    else if (t.save->count() == 0)
+        throw CLI::RequiredError("--save FILE or --minutes-in M");
+    const SeedRange seeds = parseSeeds(t.seeds);
+    if (seeds.count() > 1000) throw CLI::ValidationError("--seeds", "at most 1000 seeds");
+    o.firstSeed = seeds.first;
+    o.seeds = static_cast<int>(seeds.count());
 }
 
 // The whole command line: every command with its options, and what each reads them into.
@@ -208,11 +255,11 @@ public:
                     ContentLocator::describe(ContentLocator::ofThisProgram()));
         // Made after the defaults above, which each command takes from the program's when it is made.
         run_ = app_.add_subcommand("run", "play the shop headless with a scripted player");
-        sweep_ =
-            app_.add_subcommand("sweep", "play many seeds and variants, one run per core, and compare them");
+        sweep_ = app_.add_subcommand("sweep",
+                                     "play many seeds and variants, one run per CPU given, and compare them");
         merge_ = sweep_->add_subcommand("merge", "combine the folders of a sharded sweep into one");
         payback_ = app_.add_subcommand(
-            "payback", "from a copy of a save: what each affordable purchase earns, sorted by payback");
+            "payback", "from a copy of a save: what every purchase earns and when it pays back");
         play_ = app_.add_subcommand("play", "play the shop in a window");
         help_ = app_.add_subcommand("help", "show the commands, or one command's options");
         addRunOptions(*run_, runOptions_, runText_);
@@ -220,7 +267,7 @@ public:
         addSweepOptions(*sweep_, sweepOptions_, sweepText_);
         addMergeOptions(*merge_, mergeOptions_, mergeText_);
         paybackOptions_.scene = ContentLocator::defaultShop();
-        addPaybackOptions(*payback_, paybackOptions_, paybackSets_);
+        addPaybackOptions(*payback_, paybackOptions_, paybackText_);
         PlayCommandLine::addOptions(*play_, playOptions_, playText_);
         help_->add_option("command", helpTopic_, "a command");
     }
@@ -252,7 +299,7 @@ private:
             return helpOf(helpTopic_);
         }
         if (payback_->parsed()) {
-            paybackOptions_.overrides = SessionCommandLine::parseOverrides(paybackSets_);
+            finishPaybackOptions(paybackOptions_, paybackText_);
             return paybackOptions_;
         }
         if (merge_->parsed()) {
@@ -298,7 +345,7 @@ private:
     MergeText mergeText_;
     CLI::App* merge_ = nullptr;
     PaybackOptions paybackOptions_;
-    std::vector<std::string> paybackSets_;
+    PaybackText paybackText_;
     CLI::App* payback_ = nullptr;
     PlayOptions playOptions_;
     PlayCommandLine::Text playText_;

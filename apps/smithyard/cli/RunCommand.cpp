@@ -8,11 +8,14 @@
 #include "apps/smithyard/report/ProgressDisplay.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "apps/smithyard/session/FrameFault.h"
+#include "apps/smithyard/session/NearestNames.h"
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/session/StopSignals.h"
 #include "apps/smithyard/shop/ShopManners.h"
+#include "apps/smithyard/shop/ShopOffers.h"
 #include "engine/assembly/Scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -85,6 +88,15 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     auto opened = ShopSession::open(headless, kCommand, err);
     if (const int* code = std::get_if<int>(&opened)) return *code;
     ShopSession& session = *std::get<std::unique_ptr<ShopSession>>(opened);
+    // "nothing" is the what-if player with no purchase: the baseline a payback estimate compares with.
+    if (options.buy && *options.buy != "nothing") {
+        const auto names = ShopOffers::everyName(session.scene());
+        if (std::find(names.begin(), names.end(), *options.buy) == names.end()) {
+            err << kCommand << ": --buy \"" << *options.buy << "\": the shop sells nothing by that name"
+                << NearestNames::to(*options.buy, names) << "\n";
+            return kExitUsage;
+        }
+    }
     session.checkpointOnWallClock();
 
     const auto* replay = dynamic_cast<const ReplayPersona*>(persona.get());

@@ -27,7 +27,7 @@ ShopOffers::Offer* PaybackPersona::choose(engine::Scene& scene, std::vector<Shop
         asked.push_back({o.what, o.price});
     std::vector<PaybackLine> lines;
     try {
-        lines = PaybackEstimate::estimate(setup, asked);
+        lines = PaybackEstimate::estimate(setup, asked, ShopOffers::balance()); // all affordable now
     } catch (const std::exception&) {
         lines.clear(); // no estimate: buy nothing this time
     }

@@ -2,6 +2,7 @@
 
 #include "apps/smithyard/report/StallWatch.h"
 #include "apps/smithyard/report/SvgPlot.h"
+#include "apps/smithyard/report/TimeUseWatch.h"
 #include "apps/smithyard/shop/ReadableName.h"
 
 #include <fmt/format.h>
@@ -43,12 +44,14 @@ void ReportWriter::writeFile(const std::filesystem::path& target,
     if (ec) throw ReportError("\"" + target.string() + "\" cannot be written: " + ec.message());
 }
 
+// The summary goes last: a folder with a summary holds the whole report, which is what a sweep that
+// resumes, or merges, asks of a finished run.
 void ReportWriter::write(const RunRecord& record) const {
-    writeFile(dir_ / "summary.json", summaryJson(record));
     writeFile(dir_ / "events.jsonl", [&record](std::ostream& out) { writeEventsJsonl(out, record); });
     writeFile(dir_ / "timeline.csv",
               [this, &record](std::ostream& out) { writeTimelineCsv(out, record, brief_); });
     if (!brief_) writeFile(dir_ / "chart.svg", chartSvg(record));
+    writeFile(dir_ / "summary.json", summaryJson(record));
 }
 
 double ReportWriter::rounded(double value, int decimals) {
@@ -62,6 +65,31 @@ nlohmann::ordered_json ReportWriter::milestonesJson(const std::vector<Milestone>
     for (const Milestone& m : milestones)
         j[m.name] = rounded(m.time, 1);
     return j;
+}
+
+// Shares to 0.001, queues to 0.01, waits to 0.1 s.
+nlohmann::ordered_json ReportWriter::timeUseJson(const TimeUse& use) {
+    nlohmann::ordered_json clerks = nlohmann::ordered_json::array(), counters = clerks, stations = clerks;
+    const auto share = [](double part, double whole) { return whole > 0 ? rounded(part / whole, 3) : 0.0; };
+    for (const TimeUse::Clerk& c : use.clerks)
+        clerks.push_back({{"name", c.name},
+                          {"seconds", rounded(c.seconds, 0)},
+                          {"idle", share(c.idle, c.seconds)},
+                          {"walking", share(c.walking, c.seconds)},
+                          {"at_counter", share(c.atCounter, c.seconds)},
+                          {"at_station", share(c.atStation, c.seconds)}});
+    for (const TimeUse::Counter& c : use.counters)
+        counters.push_back({{"name", c.name},
+                            {"seconds", rounded(c.seconds, 0)},
+                            {"mean_queue", c.seconds > 0 ? rounded(c.queueSeconds / c.seconds, 2) : 0.0},
+                            {"longest_queue", c.longestQueue}});
+    for (const TimeUse::Station& st : use.stations)
+        stations.push_back(
+            {{"name", st.name}, {"seconds", rounded(st.seconds, 0)}, {"busy", share(st.busy, st.seconds)}});
+    nlohmann::ordered_json customers = {{"served", use.waits.size()},
+                                        {"wait_median", rounded(TimeUseWatch::percentile(use.waits, 0.5), 1)},
+                                        {"wait_p90", rounded(TimeUseWatch::percentile(use.waits, 0.9), 1)}};
+    return {{"clerks", clerks}, {"counters", counters}, {"customers", customers}, {"stations", stations}};
 }
 
 std::string ReportWriter::summaryJson(const RunRecord& r) {
@@ -111,6 +139,7 @@ std::string ReportWriter::summaryJson(const RunRecord& r) {
     j["forger_levels"] = s.forgerLevels;
     j["forge_levels"] = s.forgeLevels;
     j["unlocked"] = s.unlocked;
+    j["time_use"] = timeUseJson(s.timeUse);
     return j.dump(2) + "\n";
 }
 
@@ -140,7 +169,8 @@ void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r, bool 
         "time,coins,income_per_minute,customers_served,clerks,multiplier,counters_open,cash_takers";
     for (const std::string& forge : r.forges)
         line += "," + ReadableName::key(forge) + "_level";
-    line += ",earned,spent\n";
+    line += ",earned,spent,clerks_idle,clerks_walking,clerks_at_counter,clerks_at_station,customers_queued,"
+            "stations_busy\n";
     out << line;
     const size_t forges = r.forges.size();
     for (size_t k = 0; k < r.timeline.size(); ++k) {
@@ -155,7 +185,9 @@ void ReportWriter::writeTimelineCsv(std::ostream& out, const RunRecord& r, bool 
             fmt::format_to(std::back_inserter(line), ",{}",
                            at < r.timelineForgeLevels.size() ? r.timelineForgeLevels[at] : 0);
         }
-        fmt::format_to(std::back_inserter(line), ",{:.0f},{:.0f}\n", row.earned, row.spent);
+        fmt::format_to(std::back_inserter(line), ",{:.0f},{:.0f},{},{},{},{},{},{}\n", row.earned, row.spent,
+                       row.clerksIdle, row.clerksWalking, row.clerksAtCounter, row.clerksAtStation,
+                       row.customersQueued, row.stationsBusy);
         out << line;
     }
 }

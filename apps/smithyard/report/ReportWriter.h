@@ -38,6 +38,7 @@ public:
     // A figure as a reader wants it: 7.66, not 7.659999847412109.
     static double rounded(double value, int decimals);
     static nlohmann::ordered_json milestonesJson(const std::vector<Milestone>& milestones);
+    static nlohmann::ordered_json timeUseJson(const TimeUse& use);
 
     // Writes beside, then renames: a file is never left half-written.
     static void writeFile(const std::filesystem::path& file, const std::string& text);

@@ -163,6 +163,7 @@ void RunObserver::sample(double at) {
     fillRow(scratchRow_);
     fillForgeLevels();
     scratchRow_.time = at;
+    timeUse_.look(scene_, at, scratchRow_);
     noteMilestones(scratchRow_);
     stall_.look(scene_, scratchRow_);
     ++samples_;
@@ -240,6 +241,7 @@ void RunObserver::fill(RunSummary& s) const {
         if (scene_.store().getInt(name, 0) == 1) s.unlocked.push_back(name);
     s.milestones = milestones_.reached();
     s.stall = stall_.stall();
+    s.timeUse = timeUse_.result();
 }
 
 } // namespace smithyard

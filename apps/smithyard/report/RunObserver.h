@@ -7,6 +7,7 @@
 #include "apps/smithyard/report/MilestoneLog.h"
 #include "apps/smithyard/report/RunRecord.h"
 #include "apps/smithyard/report/StallWatch.h"
+#include "apps/smithyard/report/TimeUseWatch.h"
 #include "engine/core/Ref.h"
 #include "engine/util/LogSink.h"
 
@@ -69,6 +70,7 @@ private:
     std::vector<RunEvent> events_;
     MilestoneLog milestones_;
     StallWatch stall_;
+    TimeUseWatch timeUse_;
     double nextSample_ = 1.0;
     TimelineRow scratchRow_;
     std::vector<int> forgeLevels_;                       // of the latest sample, in the order of forgeNames()

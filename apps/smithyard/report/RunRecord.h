@@ -20,6 +20,32 @@ struct TimelineRow {
     int cashTakers = 0;
     double earned = 0; // since the run began
     double spent = 0;
+    // Where the time goes at this second (see TimeUse).
+    int clerksIdle = 0, clerksWalking = 0, clerksAtCounter = 0, clerksAtStation = 0;
+    int customersQueued = 0; // in the queues of all open counters
+    int stationsBusy = 0;
+};
+
+// Where a run's time went, from a look at the shop once a simulated second.
+struct TimeUse {
+    struct Clerk {
+        std::string name; // "clerk 1", in the order they came
+        double seconds = 0, idle = 0, walking = 0, atCounter = 0, atStation = 0;
+    };
+    struct Counter {
+        std::string name;        // "counter 1"
+        double seconds = 0;      // open
+        double queueSeconds = 0; // the queue's length summed over those seconds
+        int longestQueue = 0;
+    };
+    struct Station {
+        std::string name; // "casting machine 1", "anvil 2"
+        double seconds = 0, busy = 0;
+    };
+    std::vector<Clerk> clerks;
+    std::vector<Counter> counters;
+    std::vector<Station> stations;
+    std::vector<double> waits; // each customer served: from joining a queue to leaving it served, seconds
 };
 
 struct Purchase {
@@ -85,6 +111,7 @@ struct RunSummary {
     bool interrupted = false;
     std::string fault;     // what ended the run, when a fault of the game did
     std::string saveFault; // the store's error, when the last save of the run could not be written
+    TimeUse timeUse;
     double speedRatio() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
 };
 

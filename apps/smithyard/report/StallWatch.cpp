@@ -10,14 +10,21 @@
 namespace smithyard {
 
 void StallWatch::look(engine::Scene& scene, const TimelineRow& now) {
-    if (stall_ || now.time - lastEarning_ < kQuietSeconds) return;
-    const std::optional<double> cheapest = ShopOffers::cheapestPrice(scene);
-    if (cheapest && *cheapest <= now.coins) return; // the player can still buy something
+    if (stall_ || now.time - std::max(lastEarning_, kSettlingSeconds) < kQuietSeconds) return;
     const long coins = std::lround(std::floor(now.coins));
     std::string situation = now.clerks == 0 ? "no clerk" : ReadableName::counted(now.clerks, "clerk");
+    if (now.customersServed == 0) situation += ", no customer served";
     situation += fmt::format(", {} coin{}", coins, coins == 1 ? "" : "s");
-    situation +=
-        cheapest ? fmt::format(", the cheapest purchase costs {:.0f}", *cheapest) : ", nothing left to buy";
+    const std::optional<double> cheapest = ShopOffers::cheapestPrice(scene);
+    if (!cheapest) {
+        situation += ", nothing left to buy";
+    } else if (*cheapest > now.coins) {
+        situation += fmt::format(", the cheapest purchase costs {:.0f}", *cheapest);
+    } else {
+        const size_t affordable = ShopOffers::affordable(scene).size();
+        situation += fmt::format(", {} affordable (the cheapest {:.0f}), none bought",
+                                 ReadableName::counted(static_cast<int>(affordable), "purchase"), *cheapest);
+    }
     stall_ = Stall{lastChange_, situation};
 }
 

@@ -32,7 +32,7 @@ const game::ForgerManager* PanelRules::findForge(const engine::SceneObject& pane
     return nullptr;
 }
 
-void PanelRules::findPanels(engine::Scene& scene) {
+void PanelRules::findPanels() {
     found_ = true;
     if (game::UpdateManager* shop = ShopParts::shopPanel()) {
         shopPanel_.reset(&shop->object());
@@ -48,18 +48,24 @@ void PanelRules::findPanels(engine::Scene& scene) {
     }
     if (auto* counters = game::CounterManager::instance.get(); counters && counters->upgradeUI)
         panels_.push_back({engine::Ref<engine::SceneObject>(&counters->upgradeUI->object()), true, false});
-    for (game::ForgerManager* forge : scene.findAll<game::ForgerManager>())
-        if (forge->UpgradeUi) {
-            panels_.push_back({forge->UpgradeUi, false, false});
-            forges_.emplace_back(engine::Ref<game::ForgerManager>(forge), forge->UpgradeUi);
-        }
+}
+
+// Forges come with areas (the foundry, the gallery): each is taken in once it is first on the floor.
+void PanelRules::findNewForges(engine::Scene& scene) {
+    scene.findAll<game::ForgerManager>(forgesNow_);
+    for (game::ForgerManager* forge : forgesNow_) {
+        if (!forge->UpgradeUi || findForge(*forge->UpgradeUi)) continue;
+        panels_.push_back({forge->UpgradeUi, false, false});
+        forges_.emplace_back(engine::Ref<game::ForgerManager>(forge), forge->UpgradeUi);
+    }
 }
 
 void PanelRules::afterStep(engine::Scene& scene) {
     if (!found_) {
         if (!game::CounterManager::instance) return; // the shop has not started yet
-        findPanels(scene);
+        findPanels();
     }
+    findNewForges(scene);
     closeOnOutsidePress(scene);
     keepOneOpen();
     closeUpOffers();

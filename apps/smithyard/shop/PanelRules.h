@@ -32,7 +32,8 @@ private:
         bool closesOnOutsidePress = false;
         bool wasOpen = false;
     };
-    void findPanels(engine::Scene& scene);
+    void findPanels();
+    void findNewForges(engine::Scene& scene);
     void keepOneOpen();
     void closeOnOutsidePress(engine::Scene& scene);
     void closeUpOffers();
@@ -42,6 +43,7 @@ private:
     const game::ForgerManager* findForge(const engine::SceneObject& panel) const;
 
     bool found_ = false;
+    std::vector<game::ForgerManager*> forgesNow_; // a buffer kept: looked at every step
     std::vector<std::pair<engine::Ref<game::ForgerManager>, engine::Ref<engine::SceneObject>>> forges_;
     std::vector<Panel> panels_;
     engine::Ref<engine::SceneObject> shopPanel_;

@@ -10,8 +10,11 @@
 namespace smithyard {
 
 void ShopManners::afterStep() {
+    // The answers look at what a press met before the panels move anything: an offer bought by this very
+    // tap leaves its place to the next row, which the tap never touched.
+    answers_.answerTaps();
     panels_.afterStep(scene_);
-    answers_.afterStep();
+    answers_.animate();
     markers_.afterStep(scene_);
     bobCrates();
 }

@@ -78,6 +78,25 @@ std::optional<double> ShopOffers::cheapestPrice(engine::Scene& scene) {
     return cheapest;
 }
 
+std::vector<std::string> ShopOffers::everyName(engine::Scene& scene) {
+    std::vector<std::string> names;
+    if (engine::SceneObject* panel = scene.find("HUD/ShopPanel"))
+        if (const auto* manager = panel->getComponent<game::UpdateManager>())
+            for (const auto& item : manager->items)
+                if (item && item->getComponent<game::Slot>())
+                    names.push_back(ReadableName::words(item->name()));
+    if (const auto manager = game::CounterManager::instance)
+        for (size_t level = 1; level <= manager->cashCounterUpgrades.upgradeItems.size(); ++level)
+            names.push_back("counter upgrade " + std::to_string(level));
+    scene.forEach<game::ForgerManager>([&](game::ForgerManager& forge) {
+        for (int level = 1; level <= forge.maxLevel(); ++level)
+            names.push_back(ReadableName::words(forge.object().name()) + " level " + std::to_string(level));
+    });
+    scene.forEach<game::unlockAble>(
+        [&](game::unlockAble& area) { names.push_back(ReadableName::words(area.object().name())); });
+    return names;
+}
+
 void ShopOffers::addSlots(engine::Scene& scene, double most, std::vector<Offer>& out) {
     engine::SceneObject* panel = scene.find("HUD/ShopPanel");
     const game::UpdateManager* manager = panel ? panel->getComponent<game::UpdateManager>() : nullptr;

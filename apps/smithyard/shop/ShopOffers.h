@@ -33,6 +33,9 @@ public:
     static std::vector<Offer> all(engine::Scene& scene);
     static std::vector<Offer> affordable(engine::Scene& scene);
     static std::optional<double> cheapestPrice(engine::Scene& scene);
+    // Every name an offer of this shop can have, bought already or not yet reached: each slot, each
+    // counter upgrade and forge level, each expansion.
+    static std::vector<std::string> everyName(engine::Scene& scene);
     static double balance();
 
     static Step wait(double seconds);

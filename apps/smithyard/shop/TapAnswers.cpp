@@ -51,8 +51,11 @@ double TapAnswers::balance() const {
     return game::BankManager::instance ? game::BankManager::instance->GetCurrentCoins() : 0.0;
 }
 
-void TapAnswers::afterStep() {
+void TapAnswers::answerTaps() {
     if (scene_.input().pressedThisFrame()) answerPress();
+}
+
+void TapAnswers::animate() {
     moveShakes();
     noticePayments();
 }

@@ -37,7 +37,10 @@ public:
     TapAnswers(const TapAnswers&) = delete;
     TapAnswers& operator=(const TapAnswers&) = delete;
 
-    void afterStep();
+    // After a step: first what this step's press met (before anything moves the interface), then, once the
+    // panels have laid themselves out, the shakes and the payments.
+    void answerTaps();
+    void animate();
     // What was said since the last call.
     std::vector<TapAnswer> take();
 

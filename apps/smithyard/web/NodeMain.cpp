@@ -6,6 +6,9 @@
 #include "apps/smithyard/cli/Program.h"
 #include "apps/smithyard/session/ExitCodes.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -13,6 +16,43 @@
 #include <vector>
 
 namespace {
+
+// Where the default save lives and where the save's check copy is made, as for the native program. The
+// compiled program starts with an environment of its own; node's is read from the process's own file (the
+// program sees the machine's files).
+void takeNodeEnvironment() {
+    std::ifstream file("/proc/self/environ", std::ios::binary);
+    std::string entry;
+    while (std::getline(file, entry, '\0')) {
+        const auto equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = entry.substr(0, equals);
+        if (name == "HOME" || name == "XDG_DATA_HOME" || name == "TMPDIR")
+            setenv(name.c_str(), entry.c_str() + equals + 1, 1);
+    }
+}
+
+// The save's check copies go into a folder of this run's own inside the temporary folder: locks do nothing
+// in the compiled program, so a native program tidying the temporary folder would take a copy made there
+// for an abandoned one and remove it in the middle of the check. Removed when the program ends.
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "smithyard-node-XXXXXX").string();
+        if (!mkdtemp(name.data())) return; // the copies then go to the temporary folder itself
+        folder_ = name;
+        setenv("TMPDIR", name.c_str(), 1);
+    }
+    ~OwnTemporaryFolder() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
+    OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
 
 std::optional<std::string> nativeOnly(const smithyard::ParsedCommand& parsed) {
     using namespace smithyard;
@@ -47,6 +87,8 @@ std::vector<const char*> withDefaultShop(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    takeNodeEnvironment();
+    const OwnTemporaryFolder temporary;
     const std::vector<const char*> args = withDefaultShop(argc, argv);
     argc = static_cast<int>(args.size());
     const char* const* argvWithShop = args.data();
