@@ -58,7 +58,7 @@ list(FILTER APP_SOURCES EXCLUDE REGEX "/apps/smithyard/web/")
 set(WINDOW_APP_SOURCES ${APP_SOURCES})
 list(FILTER APP_SOURCES EXCLUDE REGEX "/apps/smithyard/window/")
 list(FILTER WINDOW_APP_SOURCES INCLUDE REGEX "/apps/smithyard/window/")
-add_library(smithyard_app STATIC ${APP_SOURCES})
+add_library(smithyard_app STATIC ${APP_SOURCES} web/compat/MissingPosix.c)
 # The shop is found from the source tree, as the native build finds it (the page names its own).
 target_compile_definitions(smithyard_app PRIVATE SMITHYARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                            SMITHYARD_VERSION="${PROJECT_VERSION}")

@@ -82,11 +82,7 @@ SqliteStore::SqliteStore(std::filesystem::path path)
         lockAgainstOtherCopies();
         checkPrivateCopy();
     }
-    openDatabase(path_, create);
-    if (create) lockAgainstOtherCopies();
-    checkNotInUse();
-    useWriteAheadLog(false);
-    checkContents();
+    openChecked(create);
     // Passed: from now on closing copies the log into the file, as it should.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     begin_ = prepare("BEGIN IMMEDIATE");
@@ -96,6 +92,31 @@ SqliteStore::SqliteStore(std::filesystem::path path)
 }
 
 SqliteStore::~SqliteStore() = default;
+
+// Even a file whose copy passed may fail here (a full disk, another program's lock): merely trying leaves
+// an empty log and a start of its index beside it. Those are removed again, so that a refused file is
+// left with exactly what lay beside it.
+void SqliteStore::openChecked(bool create) {
+    std::vector<std::filesystem::path> madeHere;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path beside = path_.string() + suffix;
+        std::error_code error;
+        if (!std::filesystem::exists(beside, error) && !error) madeHere.push_back(std::move(beside));
+    }
+    try {
+        openDatabase(path_, create);
+        if (create) lockAgainstOtherCopies();
+        checkNotInUse(false);
+        useWriteAheadLog(false);
+        checkContents();
+    } catch (const StoreError&) {
+        db_.reset();
+        std::error_code ignored;
+        for (const auto& beside : madeHere)
+            if (std::filesystem::file_size(beside, ignored) < 4096) std::filesystem::remove(beside, ignored);
+        throw;
+    }
+}
 
 int32_t SqliteStore::getInt(const std::string& key, int32_t fallback) const {
     return values_.getInt(key, fallback);
@@ -184,7 +205,7 @@ void SqliteStore::checkPrivateCopy() {
     }
     if (!copy->copied()) return; // unreadable: the real open names the reason
     openDatabase(copy->file(), false);
-    checkNotInUse();
+    checkNotInUse(true);
     useWriteAheadLog(true);
     checkContents();
     db_.reset();
@@ -208,14 +229,19 @@ void SqliteStore::openDatabase(const std::filesystem::path& file, bool create) {
 // Another program that holds the file's write lock (the sqlite3 shell in a transaction, a backup tool)
 // would make every save fail: the game is not started on it. Not waiting at all, since the probe is only
 // made once the contents have passed their checks on the copy. On the copy, it finds a file that cannot be
-// written (a header naming a newer format, say) before the real one is touched.
-void SqliteStore::checkNotInUse() {
+// written (a header naming a newer format, say) before the real one is touched. A real file whose copy
+// passed and that still cannot be written (a full disk) is no damaged save: it is told as one that cannot be
+// opened.
+void SqliteStore::checkNotInUse(bool onCopy) {
     sqlite3_busy_timeout(db_.get(), 0);
     const int result = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
     if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
     if ((result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED) refuseInUse();
-    if (result != SQLITE_OK) refuse(lastError());
+    if (result == SQLITE_OK) return;
+    if (onCopy) refuse(lastError());
+    throw StoreError(path_.string(),
+                     "save file " + quoted(path_.string()) + " cannot be opened: " + lastError());
 }
 
 void SqliteStore::checkContents() {

@@ -76,8 +76,9 @@ private:
     bool prepareLocation() const;
     void lockAgainstOtherCopies();
     void checkPrivateCopy();
+    void openChecked(bool create);
     void openDatabase(const std::filesystem::path& file, bool create);
-    void checkNotInUse();
+    void checkNotInUse(bool onCopy);
     void checkContents();
     std::vector<SchemaEntry> readSchema() const;
     void checkOnlyPrefs(const std::vector<SchemaEntry>& schema) const;

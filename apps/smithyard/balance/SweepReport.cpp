@@ -310,8 +310,9 @@ std::string SweepReport::comparison() const {
             row.byVariant.push_back(milestone(v, n));
         rows.push_back(row);
     }
-    // A stall is what a sweep most often looks for: the row is there even when no run stalled (0/N).
-    ComparisonTable::Row stalls{"stalled", true, {}};
+    // A stall is what a sweep most often looks for: when the runs stalled is there even when none did
+    // (0/N); how many did heads the table above when any did.
+    ComparisonTable::Row stalls{"stalled at", true, {}, {}};
     for (const std::string& v : variants_) {
         std::vector<double> times;
         for (const Result* r : resultsOf(v))
