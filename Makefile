@@ -27,7 +27,7 @@ PACKAGES := build-essential cmake pkg-config libglm-dev nlohmann-json3-dev libtw
 
 CLUSTER_PACKAGES := slurm-wlm munge parallel openssh-server openssh-client rsync
 
-.PHONY: all deps configure build test run play bench fuzz format clean release install deb install-test cluster-test
+.PHONY: all deps configure build test run play bench fuzz format format-check clean release install deb install-test cluster-test
 
 all: build
 
@@ -112,6 +112,10 @@ install-test: deb
 
 format: deps
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
+
+# What CI checks: every tracked header and source already as `make format` leaves it.
+format-check: deps
+	@clang-format --dry-run -Werror $$(git ls-files '*.h' '*.cpp')
 
 clean:
 	@rm -rf $(BUILD)

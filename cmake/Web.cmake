@@ -40,12 +40,8 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
 
-add_library(front_script STATIC front/window/InputScript.cpp)
-target_link_libraries(front_script PUBLIC engine)
-
 # The front end with the browser's side of its seams (files named *Web.cpp) in place of the desktop's.
 file(GLOB_RECURSE FRONT_SOURCES CONFIGURE_DEPENDS front/*.cpp)
-list(REMOVE_ITEM FRONT_SOURCES ${CMAKE_SOURCE_DIR}/front/window/InputScript.cpp)
 foreach(web_source IN LISTS FRONT_SOURCES)
   if(web_source MATCHES "Web\\.cpp$")
     string(REGEX REPLACE "Web\\.cpp$" ".cpp" desktop_source ${web_source})
@@ -53,7 +49,7 @@ foreach(web_source IN LISTS FRONT_SOURCES)
   endif()
 endforeach()
 add_library(front STATIC ${FRONT_SOURCES} web/StbImplementations.c)
-target_link_libraries(front PUBLIC engine front_script ${DEPS}/lib/libimgui.a ${DEPS}/lib/libSDL2.a)
+target_link_libraries(front PUBLIC engine ${DEPS}/lib/libimgui.a ${DEPS}/lib/libSDL2.a)
 
 # The apps: every app source but the desktop's mains; the web/ folder holds the browser's own.
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS apps/smithyard/*.cpp)
@@ -66,7 +62,7 @@ add_library(smithyard_app STATIC ${APP_SOURCES} web/compat/MissingPosix.c)
 # The shop is found from the source tree, as the native build finds it (the page names its own).
 target_compile_definitions(smithyard_app PRIVATE SMITHYARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                            SMITHYARD_VERSION="${PROJECT_VERSION}")
-target_link_libraries(smithyard_app PUBLIC game front_script)
+target_link_libraries(smithyard_app PUBLIC game)
 
 set(WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-Scene::Scene(SceneSettings settings) : World(settings.fixedStep), settings_(settings) {
+Scene::Scene(SceneSettings settings) : World(settings.fixedStep, *this), settings_(settings) {
     setShown(settings_.shown);
     if (!settings_.store) ownStore_ = std::make_unique<MemoryStore>();
     if (!settings_.log) ownLog_ = std::make_unique<Log>();
@@ -44,15 +44,6 @@ void Scene::placeServices() {
 
 Camera* Scene::mainCamera() const {
     return Camera::main(*this);
-}
-
-// A scene is the only kind of world there is, so the world of every object and component is a scene.
-Scene& SceneObject::scene() const {
-    return static_cast<Scene&>(world());
-}
-
-Scene& Component::scene() const {
-    return static_cast<Scene&>(world());
 }
 
 } // namespace engine

@@ -28,7 +28,7 @@ public:
     SceneObject& object() const { return *object_; }
     Node& node() const { return *node_; }
     World& world() const { return *world_; }
-    Scene& scene() const; // its world as the scene that owns the services
+    Scene& scene() const { return *scene_; } // its world as the scene that owns the services
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Alive, enabled, and its object active in the hierarchy. Asked every frame of every walker and body,
@@ -84,6 +84,7 @@ private:
     SceneObject* object_ = nullptr;
     Node* node_ = nullptr;   // its object's, kept here so that the frame's many asks skip a call
     World* world_ = nullptr; // the same
+    Scene* scene_ = nullptr; // the same world, as the scene it is
     bool enabled_ = true;
     bool activeAndEnabled_ = false;
     bool created_ = false;

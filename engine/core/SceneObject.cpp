@@ -5,6 +5,10 @@
 
 namespace engine {
 
+Scene& SceneObject::scene() const {
+    return world_->scene();
+}
+
 SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), node_(*this) {}
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-World::World(double fixedStep) : fixedStep_(fixedStep) {}
+World::World(double fixedStep, Scene& self) : scene_(self), fixedStep_(fixedStep) {}
 
 World::~World() {
     // Everything dies with the world, so that no reference outlives it; routines go before their owners.
@@ -109,6 +109,7 @@ Component& World::attach(SceneObject& object, std::unique_ptr<Component> compone
     c.object_ = &object;
     c.node_ = &object.node();
     c.world_ = this;
+    c.scene_ = &scene_;
     c.settleActiveAndEnabled();
     object.components_.push_back(std::move(component));
     object.componentsChanged();
@@ -316,7 +317,8 @@ void World::sweepComponentLists() {
         size_t end = i + 1;
         while (end < deadComponents_.size() && &deadComponents_[end]->typeInfo() == type)
             ++end;
-        if (auto it = byType_.find(type); it != byType_.end()) dropDead(it->second, &deadComponents_[i], end - i);
+        if (auto it = byType_.find(type); it != byType_.end())
+            dropDead(it->second, &deadComponents_[i], end - i);
         i = end;
     }
     std::sort(deadComponents_.begin(), deadComponents_.end(),
@@ -324,8 +326,8 @@ void World::sweepComponentLists() {
     const Component* const* dead = deadComponents_.data();
     dropDead(updaters_.list, dead, deadComponents_.size());
     dropDead(fixedUpdaters_.list, dead, deadComponents_.size());
-    if (std::any_of(deadComponents_.begin(), deadComponents_.end(), [](const Component* c) { return !c->started_; }))
-    {
+    if (std::any_of(deadComponents_.begin(), deadComponents_.end(),
+                    [](const Component* c) { return !c->started_; })) {
         auto gone = [](const Component* c) { return !c->isAlive(); };
         std::erase_if(mayStart_, gone);
         std::erase_if(startLater_, gone);
@@ -344,26 +346,28 @@ void World::freeThinnedComponents() {
 
 void World::freeDeadObjects() {
     if (deadObjects_.empty()) return;
-    if (std::any_of(deadObjects_.begin(), deadObjects_.end(), [](const SceneObject* o) { return o->isTemplate_; }))
+    if (std::any_of(deadObjects_.begin(), deadObjects_.end(),
+                    [](const SceneObject* o) { return o->isTemplate_; }))
         for (auto it = templates_.begin(); it != templates_.end();)
             it = it->second->isAlive() ? std::next(it) : templates_.erase(it);
-    std::sort(deadObjects_.begin(), deadObjects_.end(),
-              [](const SceneObject* a, const SceneObject* b) { return a->creationOrder_ < b->creationOrder_; });
+    std::sort(deadObjects_.begin(), deadObjects_.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->creationOrder_ < b->creationOrder_;
+    });
     sweepAt_.clear();
     auto from = objects_.begin();
     for (const SceneObject* d : deadObjects_) {
-        from = std::lower_bound(from, objects_.end(), d->creationOrder_,
-                                [](const std::unique_ptr<SceneObject>& o, uint64_t order) {
-                                    return o->creationOrder_ < order;
-                                });
-        if (from != objects_.end() && from->get() == d) sweepAt_.push_back(static_cast<size_t>(from - objects_.begin()));
+        from = std::lower_bound(
+            from, objects_.end(), d->creationOrder_,
+            [](const std::unique_ptr<SceneObject>& o, uint64_t order) { return o->creationOrder_ < order; });
+        if (from != objects_.end() && from->get() == d)
+            sweepAt_.push_back(static_cast<size_t>(from - objects_.begin()));
     }
     deadObjects_.clear();
     if (sweepAt_.empty()) return;
     for (size_t at : sweepAt_)
         objects_[at].reset();
-    objects_.erase(std::remove(objects_.begin() + static_cast<std::ptrdiff_t>(sweepAt_.front()), objects_.end(),
-                               nullptr),
+    objects_.erase(std::remove(objects_.begin() + static_cast<std::ptrdiff_t>(sweepAt_.front()),
+                               objects_.end(), nullptr),
                    objects_.end());
 }
 
@@ -416,8 +420,9 @@ void World::mayStart(Component& c) {
 // so the walk neither repeats one nor reaches the newcomer: it had been passed over, hidden, in that place.
 void World::joinInOrder(FrameList& frameList, Component& c) {
     std::vector<Component*>& list = frameList.list;
-    const auto at = std::upper_bound(list.begin(), list.end(), c.creationOrder_,
-                                     [](uint64_t order, const Component* o) { return order < o->creationOrder_; });
+    const auto at =
+        std::upper_bound(list.begin(), list.end(), c.creationOrder_,
+                         [](uint64_t order, const Component* o) { return order < o->creationOrder_; });
     if (frameList.walking && static_cast<size_t>(at - list.begin()) <= frameList.at) ++frameList.at;
     list.insert(at, &c);
 }

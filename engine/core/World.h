@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class Scene; // the composed scene of the floor above, defined there; only handed out here
 template <class T> const TypeInfo& typeInfoOf();
 
 class World {
@@ -111,11 +112,16 @@ public:
     // Called by Node when an object gains or loses its parent.
     void reparented(SceneObject& object);
 
+    // The scene this world is, which owns the services. Only the scene of the floor above makes a world,
+    // and it names itself as it does: this floor knows the scene's type by name alone.
+    Scene& scene() const { return scene_; }
+
 protected:
-    explicit World(double fixedStep); // the physics step, seconds
+    World(double fixedStep, Scene& self); // the physics step, seconds; the scene being made
     ~World();
 
 private:
+    Scene& scene_;
     struct FrameList {
         std::vector<Component*> list;
         bool walking = false;

@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/Node.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Ray.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/ComponentFault.h"
+#include "engine/core/Ray.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 // Camera: a perspective camera looking along its node's forward. Screen space is pixels with the origin
 // at the top-left corner and y growing downwards, the same space as UiRect.
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Reflect.h"
 
 #include <cstdint>
@@ -9,11 +10,6 @@
 namespace engine {
 
 class World;
-
-struct Ray {
-    Vec3 origin;
-    Vec3 direction; // unit length
-};
 
 class Camera final : public Component {
     ENGINE_COMPONENT(Camera)

@@ -294,9 +294,8 @@ void Tweens::begin(Motion& m) {
     }
     if (now + kTimeEpsilon < m.start) return;
     if (!m.started) begin(m);
-    const float linear = m.duration <= 0.0f
-                             ? 1.0f
-                             : static_cast<float>(std::clamp((now - m.start) / m.duration, 0.0, 1.0));
+    const float linear =
+        m.duration <= 0.0f ? 1.0f : static_cast<float>(std::clamp((now - m.start) / m.duration, 0.0, 1.0));
     const bool done = linear >= 1.0f || now + kTimeEpsilon >= m.start + m.duration;
     if (done) {
         if (m.node) apply(m, 1.0f, 1.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // ParticleBursts: a ParticleEffect shown as a small burst at its object each time it is played (sparks,
-// coins, puffs), or, for a lasting look such as heat, a steady trickle while it plays. Drawn only: each effect's start
-// is kept here by its life id, and the particles follow from the scene time, so a replay looks the same.
+// coins, puffs), or, for a lasting look such as heat, a steady trickle while it plays. Drawn only: each
+// effect's start is kept here by its life id, and the particles follow from the scene time, so a replay looks
+// the same.
 #include "engine/core/Math.h"
 
 #include <cstdint>

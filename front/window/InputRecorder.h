@@ -11,9 +11,9 @@ namespace front {
 
 class InputRecorder {
 public:
-    explicit InputRecorder(const std::filesystem::path& file); // throws InputScriptError
+    explicit InputRecorder(const std::filesystem::path& file); // throws engine::InputScriptError
     void record(long long step, const PointerAction& action);
-    void finish(long long steps); // throws InputScriptError when the file could not be written
+    void finish(long long steps); // throws engine::InputScriptError when the file could not be written
 
 private:
     std::filesystem::path file_;

@@ -68,10 +68,10 @@ bool PlayLoop::showFrame() {
 // The script's events of this frame go through SDL's own queue, so they take the player's path exactly.
 void PlayLoop::pushScriptedEvents() {
     if (!options_.script) return;
-    using Action = ScriptEvent::Action;
+    using Action = engine::ScriptEvent::Action;
     const auto& events = options_.script->events();
     for (; nextScripted_ < events.size() && events[nextScripted_].frame <= framesShown_; ++nextScripted_) {
-        const ScriptEvent& e = events[nextScripted_];
+        const engine::ScriptEvent& e = events[nextScripted_];
         const engine::Vec2 screen{e.x, e.y};
         switch (e.action) {
         case Action::Move:

@@ -6,9 +6,9 @@
 //
 // A scripted session (`frames > 0`) shows exactly that many frames with one step each (times the speed),
 // whatever the wall clock says, so the same script gives the same game.
+#include "engine/input/InputScript.h"
 #include "front/render/GameRenderer.h"
 #include "front/window/FixedStepClock.h"
-#include "front/window/InputScript.h"
 #include "front/window/PointerMapper.h"
 
 #include <filesystem>
@@ -30,7 +30,7 @@ class GameWindow;
 struct LoopOptions {
     long long frames = 0;                            // 0: until the player quits
     std::optional<std::filesystem::path> screenshot; // the last frame shown, written when the loop ends
-    const InputScript* script = nullptr;             // events pushed into SDL's queue at their frames
+    const engine::InputScript* script = nullptr;     // events pushed into SDL's queue at their frames
     // Every pointer action as the game is given it, with the number of the step that will handle it.
     std::function<void(long long step, const PointerAction& action)> onPointer;
     std::function<void()> afterStep; // after each fixed step of the game

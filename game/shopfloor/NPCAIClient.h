@@ -39,7 +39,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> Models;
     bool willTakePotent = false;
     bool standing = false;
-    engine::RoutineHandle co; // the arrival watch of the latest GoTo
+    engine::RoutineHandle co;          // the arrival watch of the latest GoTo
     mutable size_t lastQueuePlace = 0; // where its counter last found it in line: where to look first
 
     void StartFollowing(Counter& c, bool _willTakePotent);

@@ -3,12 +3,12 @@
 // run printed is what it said last.
 #include "apps/smithyard/balance/ChildRun.h"
 #include "apps/smithyard/cli/CommandLine.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace smithyard;
@@ -77,11 +77,11 @@ TEST(ChildRunTest, ItsCommandLineReadsBackToTheOptionsItWasBuiltFrom) {
 }
 
 TEST(ChildRunTest, TheLastLineIsTheLastThatIsNotEmpty) {
-    const fs::path file = fs::temp_directory_path() / ("smithyard-lastline-" + std::to_string(::getpid()));
+    const testing_support::TempFolder temp("lastline");
+    const fs::path file = temp / "run.log";
     std::ofstream(file) << "Fresh shop\nsmithyard run: the shop does not load: x.json\n\n";
     EXPECT_EQ(ChildRun::lastLine(file), "smithyard run: the shop does not load: x.json");
-    fs::remove(file);
-    EXPECT_EQ(ChildRun::lastLine(file), "");
+    EXPECT_EQ(ChildRun::lastLine(temp / "absent.log"), "");
 }
 
 } // namespace

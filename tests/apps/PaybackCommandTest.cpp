@@ -2,6 +2,7 @@
 // seeds; the save itself is never touched.
 #include "apps/smithyard/balance/PaybackCommand.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 #include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/session/ExitCodes.h"
@@ -22,9 +23,8 @@ using namespace smithyard;
 namespace {
 
 TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
-    const fs::path dir = fs::temp_directory_path() / ("smithyard-payback-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::TempFolder temp("payback-test");
+    const std::filesystem::path& dir = temp.path();
     RunOptions fresh;
     fresh.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
     fresh.save = dir / "save.sqlite";
@@ -69,7 +69,6 @@ TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
         << "the greedy player hires the first clerk at once\n"
         << out.str();
     EXPECT_NE(out.str().find("clerk 2"), std::string::npos) << out.str();
-    fs::remove_all(dir);
 }
 
 // Numbers no run could play are refused before anything starts, however the options were set.

@@ -6,6 +6,7 @@
 #include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,6 @@ TEST(PlayCommandLineTest, BadArgumentsAreUsageErrors) {
 class PlayWithoutWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("smithyard-nowindow-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         options.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
         options.save = dir / "save.sqlite";
         options.frames = 5;
@@ -83,9 +80,9 @@ protected:
         ASSERT_EQ(RunCommand::run(run, ignored, ignored), kExitOk);
         before = fileText(options.save);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    fs::path dir;
+    testing_support::TempFolder folder{"nowindow"};
+    const fs::path dir = folder.path();
     PlayOptions options;
     std::string before;
     std::ostringstream out, err;

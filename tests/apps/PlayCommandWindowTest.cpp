@@ -20,6 +20,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ShotImage.h"
+#include "tests/support/TempFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -119,13 +120,6 @@ protected:
             if (std::getenv("SMITHYARD_DISPLAY_REQUIRED")) FAIL() << "the virtual display did not start";
             GTEST_SKIP() << "no display: these tests need X (xvfb-run) or SDL_VIDEODRIVER=offscreen";
         }
-        dir = fs::temp_directory_path() / ("smithyard-play-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
     }
 
     PlayOptions options(long long frames, int width = 270, int height = 480) const {
@@ -149,7 +143,8 @@ protected:
         return PlayCommand::run(o, out, err, setUp);
     }
 
-    fs::path dir;
+    testing_support::TempFolder folder{"play"};
+    const fs::path dir = folder.path();
     std::ostringstream out, err;
 };
 

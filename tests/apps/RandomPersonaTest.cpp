@@ -1,8 +1,8 @@
 // The random player as the measure of dead ends: a sweep of it over the shipped shop never stalls, while
 // the same sweep finds the old dead end (60 starting coins: the first counter upgrade takes every coin
 // before a clerk is hired); and a seed replays its choices while another seed makes others.
-#include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/balance/SweepCommand.h"
+#include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/FileText.h"
 

@@ -8,6 +8,7 @@
 #include "engine/util/DateTime.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,14 +34,6 @@ namespace {
 
 class RunCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("smithyard-run-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     RunOptions options(double minutes = 2.0) const {
         RunOptions o;
         o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
@@ -58,7 +51,8 @@ protected:
         const std::string text = fileText(file);
         return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     }
-    fs::path dir;
+    testing_support::TempFolder folder{"run"};
+    const fs::path dir = folder.path();
     std::ostringstream out, err;
 };
 

@@ -5,6 +5,7 @@
 #include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,9 +50,8 @@ std::string keptColumns(const std::string& timeline, const std::string& kept) {
 
 TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
     const fs::path kept = fs::path(SMITHYARD_SOURCE_DIR) / "tests" / "apps" / "replay";
-    const fs::path dir = fs::temp_directory_path() / ("smithyard-replay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::TempFolder temp("replay");
+    const std::filesystem::path& dir = temp.path();
     RunOptions o;
     o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
     o.save = dir / "save.sqlite";
@@ -73,7 +73,6 @@ TEST(RunReplay, TwentyMinutesOfSeedOnePlayExactlyAsKept) {
     summary["inputs"].erase("scene");
     summary.erase("time_use"); // kept since, and checked where it is made
     EXPECT_EQ(summary, nlohmann::json::parse(fileText(kept / "greedy-seed-1-20-minutes.json")));
-    fs::remove_all(dir);
 }
 
 } // namespace

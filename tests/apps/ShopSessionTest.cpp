@@ -3,12 +3,12 @@
 // one line that starts with the command's name.
 #include "apps/smithyard/session/ShopSession.h"
 #include "apps/smithyard/session/ExitCodes.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace smithyard;
@@ -16,8 +16,8 @@ using namespace smithyard;
 namespace {
 
 TEST(ShopSessionTest, WhatCannotBeOpenedLeavesNoSaveBehind) {
-    const fs::path dir = fs::temp_directory_path() / ("smithyard-session-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testing_support::TempFolder temp("session");
+    const std::filesystem::path& dir = temp.path();
     const fs::path shop = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
     struct Case {
         const char* what;
@@ -46,7 +46,6 @@ TEST(ShopSessionTest, WhatCannotBeOpenedLeavesNoSaveBehind) {
         EXPECT_NE(err.str().find(c.says), std::string::npos) << c.what << ": " << err.str();
         EXPECT_FALSE(fs::exists(c.save)) << c.what;
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "apps/smithyard/cli/RunCommand.h"
 #include "apps/smithyard/session/ExitCodes.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,13 +26,6 @@ namespace {
 
 class SpendKillSwitchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("smithyard-kill-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     RunOptions options(const fs::path& save, double minutes) const {
         RunOptions o;
         o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
@@ -63,7 +57,9 @@ protected:
         return nlohmann::json::parse(in);
     }
 
-    fs::path dir;
+    testing_support::TempFolder folder{"kill"};
+
+    const fs::path dir = folder.path();
 };
 
 TEST_F(SpendKillSwitchTest, APurchaseKilledAsItIsPaidIsThereAfterTheRestart) {

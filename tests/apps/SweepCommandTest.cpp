@@ -2,6 +2,7 @@
 // byte; a mistaken override stops it before any run; percentiles keep the runs that never got there.
 #include "apps/smithyard/balance/SweepCommand.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 #include "apps/smithyard/balance/ComparisonTable.h"
 #include "apps/smithyard/balance/Percentiles.h"
@@ -22,13 +23,6 @@ namespace {
 
 class SweepCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("smithyard-sweep-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     SweepOptions options(const std::string& name) const {
         SweepOptions o;
         o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
@@ -42,7 +36,8 @@ protected:
         o.out = dir / name;
         return o;
     }
-    fs::path dir;
+    testing_support::TempFolder folder{"sweep"};
+    const fs::path dir = folder.path();
     std::ostringstream out, err;
 };
 

@@ -185,6 +185,175 @@ void finishSweepOptions(const CLI::App& sweep, SweepOptions& o, const SweepText&
                                                           seeds.count(), variants, SweepPlan::kMostRuns));
 }
 
+struct MergeText {
+    std::string out;
+};
+
+void addMergeOptions(CLI::App& merge, SweepMergeOptions& o, MergeText& t) {
+    merge.add_option("--out", t.out, "the merged sweep's folder")->type_name("DIR")->required();
+    merge.add_option("shards", o.shardDirs, "the shards' folders")->type_name("DIR")->required();
+    merge.add_flag("--quiet", o.quiet, "print nothing but errors");
+}
+
+// What `payback` reads as text or counts, kept until the whole line has parsed.
+struct PaybackText {
+    std::vector<std::string> sets;
+    double minutesIn = 0;
+    std::string seeds = "10";
+    CLI::Option* save = nullptr;
+    CLI::Option* minutesInOption = nullptr;
+};
+
+void addPaybackOptions(CLI::App& payback, PaybackOptions& o, PaybackText& t) {
+    t.save = payback.add_option("--save", o.save, "the save to start from (only copies are played)")
+                 ->check(SessionCommandLine::checkSaveFile, "")
+                 ->type_name("FILE");
+    t.minutesInOption =
+        payback
+            .add_option("--minutes-in", t.minutesIn,
+                        "instead of a save: the greedy player's from a fresh shop to this minute")
+            ->check(checkMinutes, "")
+            ->type_name("M")
+            ->always_capture_default(false)
+            ->default_str("")
+            ->excludes(t.save);
+    payback.add_option("--scene", o.scene, "the shop to play (JSON)")->type_name("FILE");
+    payback.add_option("--minutes", o.minutes, "simulated minutes to play on")->check(checkMinutes, "");
+    payback.add_option("--seeds", t.seeds, "the seeds, FIRST..LAST or N for 1..N (at most 1000)")
+        ->type_name("A..B|N");
+    payback.add_option("--frame-rate", o.frameRate, "simulated frames per second")
+        ->check(checkFrameRate, "")
+        ->type_name("HZ");
+    payback.add_option("--set", t.sets, "OBJECT_PATH:Component.field=VALUE, repeatable")
+        ->type_name("OVERRIDE")
+        ->always_capture_default(false)
+        ->default_str("");
+    payback.add_option("--jobs", o.jobs, "runs at once (0: one per CPU given)")
+        ->check(CLI::NonNegativeNumber);
+}
+
+void finishPaybackOptions(PaybackOptions& o, const PaybackText& t) {
+    o.overrides = SessionCommandLine::parseOverrides(t.sets);
+    if (t.minutesInOption->count() > 0)
+        o.minutesIn = t.minutesIn;
+    else if (t.save->count() == 0)
+        throw CLI::RequiredError("--save FILE or --minutes-in M");
+    const SeedRange seeds = parseSeeds(t.seeds);
+    if (seeds.count() > 1000) throw CLI::ValidationError("--seeds", "at most 1000 seeds");
+    o.firstSeed = seeds.first;
+    o.seeds = static_cast<int>(seeds.count());
+}
+
+// The whole command line: every command with its options, and what each reads them into.
+class Commands {
+public:
+    Commands() {
+        app_.option_defaults()->always_capture_default();
+        app_.require_subcommand(1, 1);
+        app_.set_version_flag("--version", CommandLine::version());
+        app_.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.\n" +
+                    ContentLocator::describe(ContentLocator::ofThisProgram()));
+        // Made after the defaults above, which each command takes from the program's when it is made.
+        run_ = app_.add_subcommand("run", "play the shop headless with a scripted player");
+        sweep_ = app_.add_subcommand("sweep",
+                                     "play many seeds and variants, one run per CPU given, and compare them");
+        merge_ = sweep_->add_subcommand("merge", "combine the folders of a sharded sweep into one");
+        payback_ = app_.add_subcommand(
+            "payback", "from a copy of a save: what every purchase earns and when it pays back");
+        play_ = app_.add_subcommand("play", "play the shop in a window");
+        help_ = app_.add_subcommand("help", "show the commands, or one command's options");
+        addRunOptions(*run_, runOptions_, runText_);
+        sweepOptions_.scene = ContentLocator::defaultShop();
+        addSweepOptions(*sweep_, sweepOptions_, sweepText_);
+        addMergeOptions(*merge_, mergeOptions_, mergeText_);
+        paybackOptions_.scene = ContentLocator::defaultShop();
+        addPaybackOptions(*payback_, paybackOptions_, paybackText_);
+        PlayCommandLine::addOptions(*play_, playOptions_, playText_);
+        help_->add_option("command", helpTopic_, "a command");
+    }
+
+    ParsedCommand parse(int argc, const char* const* argv) {
+        try {
+            app_.parse(argc, argv);
+            return parsed();
+        } catch (const CLI::CallForHelp&) {
+            if (merge_->parsed()) return helpOf(*merge_, "smithyard sweep merge");
+            CLI::App* sub = parsedCommand();
+            return sub ? helpOf(sub->get_name()) : mainHelp();
+        } catch (const CLI::CallForVersion&) {
+            return CommandLine::version();
+        } catch (const CLI::ParseError& e) {
+            std::ostringstream out;
+            CLI::App* sub = parsedCommand();
+            out << e.what() << "\n\n" << (sub && sub != help_ ? helpOf(sub->get_name()) : mainHelp());
+            return UsageError{out.str()};
+        }
+    }
+
+private:
+    // The options of the command that parsed, finished now that the whole line has been read.
+    ParsedCommand parsed() {
+        if (help_->parsed()) {
+            if (!helpTopic_.empty() && helpOf(helpTopic_) == mainHelp())
+                throw CLI::ValidationError("help", "no command \"" + helpTopic_ + "\"");
+            return helpOf(helpTopic_);
+        }
+        if (payback_->parsed()) {
+            finishPaybackOptions(paybackOptions_, paybackText_);
+            return paybackOptions_;
+        }
+        if (merge_->parsed()) {
+            mergeOptions_.out = mergeText_.out;
+            return mergeOptions_;
+        }
+        if (sweep_->parsed()) {
+            finishSweepOptions(*sweep_, sweepOptions_, sweepText_);
+            return sweepOptions_;
+        }
+        if (play_->parsed()) {
+            PlayCommandLine::finish(playOptions_, playText_);
+            return playOptions_;
+        }
+        finishRunOptions(runOptions_, runText_);
+        return runOptions_;
+    }
+
+    // CLI11's own help() shows the parsed subcommand's; these name what they describe.
+    std::string helpOf(CLI::App& command, const std::string& name) const {
+        return command.get_formatter()->make_help(&command, name, CLI::AppFormatMode::Normal);
+    }
+    std::string mainHelp() { return helpOf(app_, "smithyard"); }
+    std::string helpOf(const std::string& name) {
+        for (CLI::App* sub : app_.get_subcommands({}))
+            if (sub->get_name() == name) return helpOf(*sub, "smithyard " + name);
+        return mainHelp();
+    }
+    CLI::App* parsedCommand() {
+        for (CLI::App* sub : app_.get_subcommands({}))
+            if (sub->parsed()) return sub;
+        return nullptr;
+    }
+
+    CLI::App app_{"Smithyard, the sword-shop idle game", "smithyard"};
+    RunOptions runOptions_;
+    RunText runText_;
+    CLI::App* run_ = nullptr;
+    SweepOptions sweepOptions_;
+    SweepText sweepText_;
+    CLI::App* sweep_ = nullptr;
+    SweepMergeOptions mergeOptions_;
+    MergeText mergeText_;
+    CLI::App* merge_ = nullptr;
+    PaybackOptions paybackOptions_;
+    PaybackText paybackText_;
+    CLI::App* payback_ = nullptr;
+    PlayOptions playOptions_;
+    PlayCommandLine::Text playText_;
+    CLI::App* play_ = nullptr;
+    std::string helpTopic_;
+    CLI::App* help_ = nullptr;
+};
+
 } // namespace
 
 std::string CommandLine::version() {
@@ -193,137 +362,7 @@ std::string CommandLine::version() {
 }
 
 ParsedCommand CommandLine::parse(int argc, const char* const* argv) {
-    CLI::App app{"Smithyard, the sword-shop idle game", "smithyard"};
-    app.option_defaults()->always_capture_default();
-    app.require_subcommand(1, 1);
-    app.set_version_flag("--version", version());
-    app.footer("`smithyard help COMMAND` or `smithyard COMMAND --help` tells more.\n" +
-               ContentLocator::describe(ContentLocator::ofThisProgram()));
-
-    RunOptions runOptions;
-    RunText runText;
-    CLI::App* run = app.add_subcommand("run", "play the shop headless with a scripted player");
-    addRunOptions(*run, runOptions, runText);
-
-    SweepOptions sweepOptions;
-    sweepOptions.scene = ContentLocator::defaultShop();
-    SweepText sweepText;
-    CLI::App* sweep =
-        app.add_subcommand("sweep", "play many seeds and variants, one run per CPU given, and compare them");
-    addSweepOptions(*sweep, sweepOptions, sweepText);
-    SweepMergeOptions mergeOptions;
-    std::string mergeOut;
-    CLI::App* merge = sweep->add_subcommand("merge", "combine the folders of a sharded sweep into one");
-    merge->add_option("--out", mergeOut, "the merged sweep's folder")->type_name("DIR")->required();
-    merge->add_option("shards", mergeOptions.shardDirs, "the shards' folders")->type_name("DIR")->required();
-    merge->add_flag("--quiet", mergeOptions.quiet, "print nothing but errors");
-
-    PaybackOptions paybackOptions;
-    paybackOptions.scene = ContentLocator::defaultShop();
-    std::vector<std::string> paybackSets;
-    CLI::App* payback = app.add_subcommand(
-        "payback", "from a copy of a save: what every purchase earns and when it pays back");
-    double paybackMinutesIn = 0;
-    CLI::Option* paybackSave =
-        payback->add_option("--save", paybackOptions.save, "the save to start from (only copies are played)")
-            ->check(SessionCommandLine::checkSaveFile, "")
-            ->type_name("FILE");
-    CLI::Option* paybackMinutesInOption =
-        payback
-            ->add_option("--minutes-in", paybackMinutesIn,
-                         "instead of a save: the greedy player's from a fresh shop to this minute")
-            ->check(checkMinutes, "")
-            ->type_name("M")
-            ->always_capture_default(false)
-            ->default_str("")
-            ->excludes(paybackSave);
-    payback->add_option("--scene", paybackOptions.scene, "the shop to play (JSON)")->type_name("FILE");
-    payback->add_option("--minutes", paybackOptions.minutes, "simulated minutes to play on")
-        ->check(checkMinutes, "");
-    std::string paybackSeeds = "10";
-    payback->add_option("--seeds", paybackSeeds, "the seeds, FIRST..LAST or N for 1..N (at most 1000)")
-        ->type_name("A..B|N");
-    payback->add_option("--frame-rate", paybackOptions.frameRate, "simulated frames per second")
-        ->check(checkFrameRate, "")
-        ->type_name("HZ");
-    payback->add_option("--set", paybackSets, "OBJECT_PATH:Component.field=VALUE, repeatable")
-        ->type_name("OVERRIDE")
-        ->always_capture_default(false)
-        ->default_str("");
-    payback->add_option("--jobs", paybackOptions.jobs, "runs at once (0: one per CPU given)")
-        ->check(CLI::NonNegativeNumber);
-
-    PlayOptions playOptions;
-    PlayCommandLine::Text playText;
-    CLI::App* play = app.add_subcommand("play", "play the shop in a window");
-    PlayCommandLine::addOptions(*play, playOptions, playText);
-
-    std::string helpTopic;
-    CLI::App* help = app.add_subcommand("help", "show the commands, or one command's options");
-    help->add_option("command", helpTopic, "a command");
-
-    // CLI11's own help() shows the parsed subcommand's; these name what they describe.
-    const auto mainHelp = [&] {
-        return app.get_formatter()->make_help(&app, "smithyard", CLI::AppFormatMode::Normal);
-    };
-    const auto helpOf = [&](const std::string& name) -> std::string {
-        for (CLI::App* sub : app.get_subcommands({}))
-            if (sub->get_name() == name)
-                return sub->get_formatter()->make_help(sub, "smithyard " + name, CLI::AppFormatMode::Normal);
-        return mainHelp();
-    };
-    const auto parsedCommand = [&]() -> CLI::App* {
-        for (CLI::App* sub : app.get_subcommands({}))
-            if (sub->parsed()) return sub;
-        return nullptr;
-    };
-    try {
-        app.parse(argc, argv);
-        if (help->parsed()) {
-            if (!helpTopic.empty() && helpOf(helpTopic) == mainHelp())
-                throw CLI::ValidationError("help", "no command \"" + helpTopic + "\"");
-            return helpOf(helpTopic);
-        }
-        if (payback->parsed()) {
-            paybackOptions.overrides = SessionCommandLine::parseOverrides(paybackSets);
-            if (paybackMinutesInOption->count() > 0)
-                paybackOptions.minutesIn = paybackMinutesIn;
-            else if (paybackSave->count() == 0)
-                throw CLI::RequiredError("--save FILE or --minutes-in M");
-            const SeedRange seeds = parseSeeds(paybackSeeds);
-            if (seeds.count() > 1000) throw CLI::ValidationError("--seeds", "at most 1000 seeds");
-            paybackOptions.firstSeed = seeds.first;
-            paybackOptions.seeds = static_cast<int>(seeds.count());
-            return paybackOptions;
-        }
-        if (merge->parsed()) {
-            mergeOptions.out = mergeOut;
-            return mergeOptions;
-        }
-        if (sweep->parsed()) {
-            finishSweepOptions(*sweep, sweepOptions, sweepText);
-            return sweepOptions;
-        }
-        if (play->parsed()) {
-            PlayCommandLine::finish(playOptions, playText);
-            return playOptions;
-        }
-        finishRunOptions(runOptions, runText);
-    } catch (const CLI::CallForHelp&) {
-        if (merge->parsed())
-            return merge->get_formatter()->make_help(merge, "smithyard sweep merge",
-                                                     CLI::AppFormatMode::Normal);
-        CLI::App* sub = parsedCommand();
-        return sub ? helpOf(sub->get_name()) : mainHelp();
-    } catch (const CLI::CallForVersion&) {
-        return version();
-    } catch (const CLI::ParseError& e) {
-        std::ostringstream out;
-        CLI::App* sub = parsedCommand();
-        out << e.what() << "\n\n" << (sub && sub != help ? helpOf(sub->get_name()) : mainHelp());
-        return UsageError{out.str()};
-    }
-    return runOptions;
+    return Commands().parse(argc, argv);
 }
 
 } // namespace smithyard

@@ -2,9 +2,9 @@
 // CommandLine: parses `smithyard COMMAND ...` into the options of that command, or says what is wrong (with
 // the usage). `smithyard help [COMMAND]`, `--help` and `--version` give a text to print.
 #include "apps/smithyard/balance/PaybackOptions.h"
+#include "apps/smithyard/balance/SweepOptions.h"
 #include "apps/smithyard/session/PlayOptions.h"
 #include "apps/smithyard/session/RunOptions.h"
-#include "apps/smithyard/balance/SweepOptions.h"
 
 #include <string>
 #include <variant>

@@ -30,7 +30,7 @@ constexpr const char* kCommand = "smithyard run";
 // The player the options name. A recording to replay is read before the shop is opened: one that does not
 // read leaves no save behind.
 std::unique_ptr<Persona> playerOf(const RunOptions& options) {
-    if (options.replay) return std::make_unique<ReplayPersona>(front::InputScript::load(*options.replay));
+    if (options.replay) return std::make_unique<ReplayPersona>(engine::InputScript::load(*options.replay));
     if (options.buy) return std::make_unique<OnePurchasePersona>(*options.buy);
     if (options.persona == PersonaKind::Payback) return std::make_unique<PaybackPersona>(options);
     if (options.persona == PersonaKind::Random) return std::make_unique<RandomPersona>(options.seed);
@@ -79,7 +79,7 @@ int RunCommand::run(const RunOptions& options, std::ostream& out, std::ostream& 
     std::unique_ptr<Persona> persona;
     try {
         persona = playerOf(options);
-    } catch (const front::InputScriptError& e) {
+    } catch (const engine::InputScriptError& e) {
         err << kCommand << ": " << e.what() << "\n";
         return kExitUsage;
     }

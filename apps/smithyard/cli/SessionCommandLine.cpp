@@ -94,7 +94,9 @@ void SessionCommandLine::addOptions(CLI::App& command, SessionOptions& o, Text& 
         ->type_name("OVERRIDE")
         ->always_capture_default(false)
         ->default_str("");
-    command.add_option("--clock", t.clock, "the shop's clock at the start; it runs with the simulated time")
+    command
+        .add_option("--clock", t.clock,
+                    "the shop's clock at the start, or now; it runs with the simulated time")
         ->type_name("YYYY-MM-DDTHH:MM:SS");
     command.add_option("--log", t.log, "write the game's diagnostic lines to this file")->type_name("FILE");
     command

@@ -2,8 +2,8 @@
 // GreedyPersona: opens every crate and, every few seconds, buys the cheapest thing it can afford (a purchase
 // slot, the counter upgrade, a forge level or an expansion) the way a person would, through the shop's
 // panels (see ShopOffers).
-#include "apps/smithyard/shop/ShopOffers.h"
 #include "apps/smithyard/players/TapperPersona.h"
+#include "apps/smithyard/shop/ShopOffers.h"
 
 #include <deque>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 // Persona: a scripted player. It acts only through the pointer, as a person would: presses and releases at
 // screen positions that it finds through the camera projection and the UI layout.
-#include "apps/smithyard/session/RunOptions.h"
 #include "apps/smithyard/report/RunRecord.h"
+#include "apps/smithyard/session/RunOptions.h"
 
 #include <memory>
 #include <vector>

@@ -5,17 +5,17 @@
 
 namespace smithyard {
 
-ReplayPersona::ReplayPersona(front::InputScript recording) : recording_(std::move(recording)) {
-    using Action = front::ScriptEvent::Action;
-    if (recording_.endFrame() < 0) throw front::InputScriptError("a recording ends with an \"end\" line");
+ReplayPersona::ReplayPersona(engine::InputScript recording) : recording_(std::move(recording)) {
+    using Action = engine::ScriptEvent::Action;
+    if (recording_.endFrame() < 0) throw engine::InputScriptError("a recording ends with an \"end\" line");
     for (const auto& e : recording_.events())
         if (e.action != Action::Move && e.action != Action::Press && e.action != Action::Release)
-            throw front::InputScriptError("a recording holds only moves, presses and releases, at frame " +
-                                          std::to_string(e.frame) + ": " + front::InputScript::line(e));
+            throw engine::InputScriptError("a recording holds only moves, presses and releases, at frame " +
+                                           std::to_string(e.frame) + ": " + engine::InputScript::line(e));
 }
 
 void ReplayPersona::act(engine::Scene& scene) {
-    using Action = front::ScriptEvent::Action;
+    using Action = engine::ScriptEvent::Action;
     const auto& events = recording_.events();
     const auto step = static_cast<long long>(scene.frameCount());
     for (; next_ < events.size() && events[next_].frame <= step; ++next_) {

@@ -58,7 +58,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // The shop of `options` on its save file, or the exit code after one line on `err` that starts with
-    // `command` ("smithyard run").
+    // `command` ("smithyard run"). A failing save warns on `err` while the session lasts, so it must outlive
+    // the session.
     static std::variant<std::unique_ptr<ShopSession>, int>
     open(const SessionOptions& options, const std::string& command, std::ostream& err);
     // The shop of `content` (read already, perhaps changed) on a store of the caller's, such as a memory

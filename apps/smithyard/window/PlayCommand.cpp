@@ -8,6 +8,7 @@
 #include "apps/smithyard/shop/ShopManners.h"
 #include "apps/smithyard/window/ShopFront.h"
 #include "apps/smithyard/window/ShopGuide.h"
+#include "engine/input/InputScript.h"
 #include "engine/store/StoreError.h"
 #include "front/FrontError.h"
 #include "front/render/GameRenderer.h"
@@ -15,7 +16,6 @@
 #include "front/window/FixedStepClock.h"
 #include "front/window/GameWindow.h"
 #include "front/window/InputRecorder.h"
-#include "front/window/InputScript.h"
 #include "front/window/PlayLoop.h"
 #include "front/window/Screenshot.h"
 
@@ -44,9 +44,29 @@ front::WindowOptions windowOptions(const PlayOptions& o) {
     return w;
 }
 
-std::optional<front::InputScript> scriptOf(const PlayOptions& options) {
-    if (!options.input) return std::nullopt;
-    return front::InputScript::load(*options.input);
+// The input file to push into the window, read before anything else: one that does not read is a usage
+// error that touches nothing.
+int readScript(const PlayOptions& options, std::optional<engine::InputScript>& script, std::ostream& err) {
+    if (!options.input) return kExitOk;
+    try {
+        script = engine::InputScript::load(*options.input);
+    } catch (const engine::InputScriptError& e) {
+        err << kCommand << ": " << e.what() << "\n";
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+int openRecording(const PlayOptions& options, std::optional<front::InputRecorder>& recorder,
+                  std::ostream& err) {
+    if (!options.record) return kExitOk;
+    try {
+        recorder.emplace(*options.record);
+    } catch (const engine::InputScriptError& e) {
+        err << kCommand << ": " << e.what() << "\n";
+        return kExitReport;
+    }
+    return kExitOk;
 }
 
 // The steps of the loop that belong to the game: the session after each step, a fault ending the session,
@@ -54,7 +74,7 @@ std::optional<front::InputScript> scriptOf(const PlayOptions& options) {
 front::LoopOptions loopOptionsOf(const PlayOptions& options, ShopSession& session, ShopManners& manners,
                                  const StopSignals& signals, std::optional<FrameFault>& fault,
                                  std::optional<front::InputRecorder>& recorder,
-                                 const front::InputScript* script) {
+                                 const engine::InputScript* script) {
     front::LoopOptions loop;
     loop.frames = options.frames;
     loop.screenshot = options.screenshot;
@@ -81,7 +101,7 @@ int finishRecording(std::optional<front::InputRecorder>& recorder, const engine:
     if (!recorder) return kExitOk;
     try {
         recorder->finish(static_cast<long long>(scene.frameCount()));
-    } catch (const front::InputScriptError& e) {
+    } catch (const engine::InputScriptError& e) {
         err << kCommand << ": " << e.what() << "\n";
         return kExitReport;
     }
@@ -92,13 +112,8 @@ int finishRecording(std::optional<front::InputRecorder>& recorder, const engine:
 
 int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream& err,
                      const std::function<void(front::PlayLoop&)>& setUp) {
-    std::optional<front::InputScript> script;
-    try {
-        script = scriptOf(options);
-    } catch (const front::InputScriptError& e) {
-        err << kCommand << ": " << e.what() << "\n";
-        return kExitUsage;
-    }
+    std::optional<engine::InputScript> script;
+    if (const int code = readScript(options, script, err); code != kExitOk) return code;
 
     std::unique_ptr<Front> front;
     try {
@@ -126,14 +141,7 @@ int PlayCommand::run(const PlayOptions& options, std::ostream& out, std::ostream
     });
 
     std::optional<front::InputRecorder> recorder;
-    if (options.record) {
-        try {
-            recorder.emplace(*options.record);
-        } catch (const front::InputScriptError& e) {
-            err << kCommand << ": " << e.what() << "\n";
-            return kExitReport;
-        }
-    }
+    if (const int code = openRecording(options, recorder, err); code != kExitOk) return code;
 
     StopSignals signals;
     std::optional<FrameFault> fault;

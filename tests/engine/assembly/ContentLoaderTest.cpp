@@ -4,6 +4,7 @@
 #include "engine/assembly/Scene.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -224,9 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a content file may hold before it is a scene at all: each is one clear error, never a crash.
 TEST(ContentLoaderFiles, BadFilesAreOneClearError) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("smithyard-content-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const testing_support::TempFolder temp("content");
+    const std::filesystem::path& folder = temp.path();
     const auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
         return folder / name;
@@ -252,7 +252,6 @@ TEST(ContentLoaderFiles, BadFilesAreOneClearError) {
             EXPECT_EQ(e.place(), c.file.string());
         }
     }
-    std::filesystem::remove_all(folder);
 }
 
 // Each new layer name is looked up once, not against every name before it.

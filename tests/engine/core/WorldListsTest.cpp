@@ -88,8 +88,8 @@ TEST(WorldLists, ActiveAndEnabledFollowsEveryChange) {
              s.onLeaf.setEnabled(true);
          },
          true, false},
-        {"the leaf moved under a hidden root", [](Shop& s) { s.leaf.node().setParent(&s.hidden.node()); }, true,
-         false},
+        {"the leaf moved under a hidden root", [](Shop& s) { s.leaf.node().setParent(&s.hidden.node()); },
+         true, false},
         {"the leaf moved back out",
          [](Shop& s) {
              s.leaf.node().setParent(&s.hidden.node());
@@ -163,21 +163,27 @@ TEST(WorldLists, AStartedComponentHiddenAndShownAgainStepsInItsCreationPlace) {
         {"a's step shows c, still ahead: c steps in the same frame",
          {{[](Row& r) { hide(r.c); }, {"a", "b"}},
           {[](Row& r) { r.a.alsoOnce = [&r] { show(r.c); }; }, {"a", "b", "c"}}}},
-        {"a's step hides and shows b", {{[](Row& r) { r.a.alsoOnce = [&r] {
-                                              hide(r.b);
-                                              show(r.b);
-                                          }; },
-                                         {"a", "b", "c"}}}},
-        {"b's step hides a and c", {{[](Row& r) { r.b.alsoOnce = [&r] {
-                                         hide(r.a);
-                                         hide(r.c);
-                                     }; },
-                                     {"a", "b"}},
-                                    {[](Row& r) {
-                                         show(r.c);
-                                         show(r.a);
-                                     },
-                                     {"a", "b", "c"}}}},
+        {"a's step hides and shows b",
+         {{[](Row& r) {
+               r.a.alsoOnce = [&r] {
+                   hide(r.b);
+                   show(r.b);
+               };
+           },
+           {"a", "b", "c"}}}},
+        {"b's step hides a and c",
+         {{[](Row& r) {
+               r.b.alsoOnce = [&r] {
+                   hide(r.a);
+                   hide(r.c);
+               };
+           },
+           {"a", "b"}},
+          {[](Row& r) {
+               show(r.c);
+               show(r.a);
+           },
+           {"a", "b", "c"}}}},
     };
     for (const RejoinCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,7 +239,8 @@ TEST(WorldLists, TheDestroyedLeaveEveryListAndTheSurvivorsKeepTheirOrder) {
     steps.clear();
     scene.step(0.1f); // the delayed destroy comes due at the end of this frame
     scene.step(0.1f);
-    EXPECT_EQ(steps, (std::vector<std::string>{"o0", "o1", "o3", "o4", "o6", "o7", "o0", "o1", "o3", "o4", "o7"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"o0", "o1", "o3", "o4", "o6", "o7", "o0", "o1", "o3", "o4", "o7"}));
     std::vector<std::string> found;
     scene.forEach<Stepper>([&](const Stepper& s) { found.push_back(s.label); });
     EXPECT_EQ(found, (std::vector<std::string>{"o0", "o1", "o3", "o4", "o7"}));

@@ -1,7 +1,7 @@
 // The navmesh cache: a mesh read back answers exactly as the one built, and a file that is damaged, of
 // another floor, or consistent but pointing Detour outside its data, is built again and replaced.
 #include "engine/nav/NavMeshCache.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ std::size_t dataStart() {
 }
 
 TEST(NavMeshCache, AMeshReadBackAnswersAsTheBuiltOne) {
-    engine::test::TempFolder folder;
+    testing_support::TempFolder folder;
     const NavMeshCache cache(folder / "cache");
     const auto built = NavMesh::build(kFloors, kCrates);
     const auto first = cache.meshFor(kFloors, kCrates);
@@ -91,7 +91,7 @@ struct BadFile {
 class NavMeshCacheBadFile : public testing::TestWithParam<BadFile> {};
 
 TEST_P(NavMeshCacheBadFile, IsBuiltAgainAndReplaced) {
-    engine::test::TempFolder folder;
+    testing_support::TempFolder folder;
     const NavMeshCache cache(folder.path());
     cache.meshFor(kFloors, kCrates);
     cache.meshFor(kFloors, kOtherCrates);
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST(NavMeshCache, AFolderThatCannotBeWrittenOnlyCostsTheBuild) {
-    engine::test::TempFolder folder;
+    testing_support::TempFolder folder;
     write(folder / "file", {1, 2, 3});
     const NavMeshCache cache(folder / "file" / "cache");
     const auto mesh = cache.meshFor(kFloors, kCrates);
@@ -140,7 +140,7 @@ TEST(NavMeshCache, AFolderThatCannotBeWrittenOnlyCostsTheBuild) {
 }
 
 TEST(NavMeshCache, KeepsOnlyTheNewestFiles) {
-    engine::test::TempFolder folder;
+    testing_support::TempFolder folder;
     const NavMeshCache cache(folder.path());
     for (std::size_t i = 0; i < NavMeshCache::kMostFiles + 3; ++i)
         cache.meshFor({{-10.0f, -10.0f, 10.0f + static_cast<float>(i), 10.0f}}, {});

@@ -1,6 +1,6 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ private:
     }
 
     Backend backend_;
-    test::TempFolder folder_;
+    testing_support::TempFolder folder_;
     std::unique_ptr<KeyValueStore> store_;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/GuardedStore.h"
 #include "engine/store/StoreError.h"
-#include "tests/engine/store/TempFolder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -82,7 +82,7 @@ Snapshot snapshot(const fs::path& folder) {
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
-    test::TempFolder folder;
+    testing_support::TempFolder folder;
     fs::path file = folder / "save.sqlite";
 };
 
@@ -378,7 +378,7 @@ const RefusedCase kRefusedCases[] = {
 
 class SqliteStoreRefuses : public ::testing::TestWithParam<RefusedCase> {
 protected:
-    test::TempFolder folder;
+    testing_support::TempFolder folder;
     fs::path file = folder / "save.sqlite";
 };
 
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(, SqliteStoreRefuses, ::testing::ValuesIn(kRefusedCases
 // whose owner is gone and keeps those of checks still running (or just being set up).
 TEST_F(SqliteStoreTest, CopiesLeftByKilledChecksAreRemovedAtTheNextStart) {
     makeSave(file, 3);
-    test::TempFolder temp;
+    testing_support::TempFolder temp;
     const char* before = std::getenv("TMPDIR");
     const std::string restore = before ? before : "";
     setenv("TMPDIR", temp.path().c_str(), 1);

@@ -2,6 +2,7 @@
 #include "engine/util/ConsoleLogSink.h"
 #include "engine/util/FileLogSink.h"
 #include "engine/util/MemoryLogSink.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,9 @@ std::vector<std::string> readLines(const std::filesystem::path& path) {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("smithyard-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    testing_support::TempFolder folder{"log"};
 
-    std::filesystem::path dir_;
+    const std::filesystem::path dir_ = folder.path();
 };
 
 TEST(LogTest, EverySinkGetsEachLineExactlyAndInOrder) {

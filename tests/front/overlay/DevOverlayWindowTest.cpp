@@ -9,6 +9,7 @@
 #include "front/window/PlayLoop.h"
 #include "game/economy/BankManager.h"
 #include "tests/support/ShotImage.h"
+#include "tests/support/TempFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -67,13 +68,6 @@ protected:
             GTEST_SKIP() << "no display: these tests need X (xvfb-run) or SDL_VIDEODRIVER=offscreen";
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1); // the sound is heard elsewhere; no warning about a device
-        dir = fs::temp_directory_path() / ("smithyard-overlay-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
     }
 
     struct Session {
@@ -117,7 +111,9 @@ protected:
         return s;
     }
 
-    fs::path dir;
+    testing_support::TempFolder folder{"overlay"};
+
+    const fs::path dir = folder.path();
 };
 
 TEST_F(DevOverlayWindowTest, F1OpensAndClosesTheOverlay) {

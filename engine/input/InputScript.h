@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace front {
+namespace engine {
 
 class InputScriptError : public std::runtime_error {
 public:
@@ -63,4 +63,4 @@ private:
     long long endFrame_ = -1;
 };
 
-} // namespace front
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "front/window/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace front {
+namespace engine {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::string InputScript::line(const ScriptEvent& event) {
     return out;
 }
 
-} // namespace front
+} // namespace engine

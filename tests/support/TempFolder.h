@@ -1,17 +1,20 @@
 #pragma once
-
+// TempFolder: a fresh folder of its own under the temporary directory for one test, removed with
+// everything in it (even when the test took away its own rights to it) when the test is done, so no file
+// leaks from one test into another, nor between tests that run at the same time.
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
-namespace engine::test {
+namespace testing_support {
 
-// A fresh folder per test, removed afterwards, so save files never leak between tests.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "smithyard-store-XXXXXX").string();
+    // "smithyard-<what>-XXXXXX": the name says which test left it, should one survive a crash.
+    explicit TempFolder(const std::string& what = "test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("smithyard-" + what + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
         path_ = pattern;
     }
@@ -31,4 +34,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace engine::test
+} // namespace testing_support

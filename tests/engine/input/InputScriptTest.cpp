@@ -1,12 +1,12 @@
 // The input file of scripted sessions and recordings: what it says, what it refuses (with the line), and
 // that a recorded point reads back as the very same number.
-#include "front/window/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <gtest/gtest.h>
 
-using front::InputScript;
-using front::InputScriptError;
-using Action = front::ScriptEvent::Action;
+using engine::InputScript;
+using engine::InputScriptError;
+using Action = engine::ScriptEvent::Action;
 
 TEST(InputScriptTest, ReadsEveryActionInOrder) {
     const auto script = InputScript::parse("# a session\n"
@@ -55,7 +55,7 @@ TEST(InputScriptTest, RefusesBadLinesNamingThem) {
 }
 
 TEST(InputScriptTest, WrittenLinesReadBackExactly) {
-    front::ScriptEvent e;
+    engine::ScriptEvent e;
     e.frame = 42;
     e.action = Action::Release;
     e.x = 920.000244f;
