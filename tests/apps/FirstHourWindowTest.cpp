@@ -15,6 +15,7 @@
 #include "game/economy/BoxCrate.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ShotImage.h"
+#include "tests/support/WindowTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -135,14 +136,11 @@ private:
     std::optional<double> last_;
 };
 
-class FirstHourWindowTest : public ::testing::Test {
+class FirstHourWindowTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER")) {
-            if (std::getenv("SMITHYARD_DISPLAY_REQUIRED")) FAIL() << "the virtual display did not start";
-            GTEST_SKIP() << "no display: these tests need X (xvfb-run) or SDL_VIDEODRIVER=offscreen";
-        }
+        WindowTest::SetUp();
+        if (!hasDisplay()) return;
         dir = fs::temp_directory_path() / ("smithyard-first-hour-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);

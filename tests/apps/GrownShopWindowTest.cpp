@@ -9,6 +9,7 @@
 #include "front/window/PlayLoop.h"
 #include "game/economy/ForgerManager.h"
 #include "tests/support/ShotImage.h"
+#include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,11 @@ public:
     }
 };
 
-class GrownShopWindowTest : public ::testing::Test {
+class GrownShopWindowTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER")) {
-            if (std::getenv("SMITHYARD_DISPLAY_REQUIRED")) FAIL() << "the virtual display did not start";
-            GTEST_SKIP() << "no display: these tests need X (xvfb-run) or SDL_VIDEODRIVER=offscreen";
-        }
+        WindowTest::SetUp();
+        if (!hasDisplay()) return;
         dir = fs::temp_directory_path() / ("smithyard-grown-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);

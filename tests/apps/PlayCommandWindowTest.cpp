@@ -21,6 +21,7 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ShotImage.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -112,16 +113,8 @@ constexpr const char* kBuyTheFirstClerk = "10 tap 200 1820\n" // the shop button
                                           "40 tap 540 570\n"  // the first clerk's slot
                                           "60 tap 920 440\n"; // the panel's close button
 
-class PlayWindowTest : public ::testing::Test {
+class PlayWindowTest : public testing_support::WindowTest {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER")) {
-            if (std::getenv("SMITHYARD_DISPLAY_REQUIRED")) FAIL() << "the virtual display did not start";
-            GTEST_SKIP() << "no display: these tests need X (xvfb-run) or SDL_VIDEODRIVER=offscreen";
-        }
-    }
-
     PlayOptions options(long long frames, int width = 270, int height = 480) const {
         PlayOptions o;
         o.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";

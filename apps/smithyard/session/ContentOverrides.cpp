@@ -1,5 +1,7 @@
 #include "apps/smithyard/session/ContentOverrides.h"
 
+#include "apps/smithyard/session/NearestNames.h"
+
 #include "engine/assembly/ComponentRegistry.h"
 #include "engine/core/ContentError.h"
 
@@ -12,38 +14,6 @@ namespace smithyard {
 namespace {
 
 using nlohmann::json;
-
-size_t editDistance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
-// The few names closest to what was asked for, closest first: ", nearest: a, b, c".
-std::string nearest(const std::string& asked, std::vector<std::string> names) {
-    if (names.empty()) return "";
-    std::stable_sort(names.begin(), names.end(), [&](const std::string& x, const std::string& y) {
-        return editDistance(asked, x) < editDistance(asked, y);
-    });
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    if (names.size() > 3) names.resize(3);
-    std::string out = "; nearest: ";
-    for (size_t i = 0; i < names.size(); ++i)
-        out += (i ? ", " : "") + names[i];
-    return out;
-}
 
 std::string nameOf(const json& object) {
     return object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>()
@@ -139,10 +109,10 @@ ContentOverrides::Found ContentOverrides::findObject(json& content, const Overri
         for (const Visited* v : named)
             paths.push_back(v->path);
         throw OverrideError("--set " + o.text + ": more than one object is named \"" + o.objectPath +
-                            "\"; give its path" + nearest(o.objectPath, paths));
+                            "\"; give its path" + NearestNames::to(o.objectPath, paths));
     }
     throw OverrideError("--set " + o.text + ": no object \"" + o.objectPath + "\"" +
-                        nearest(o.objectPath, paths));
+                        NearestNames::to(o.objectPath, paths));
 }
 
 json& ContentOverrides::findComponent(const Found& object, const Override& o, std::string& place) const {
@@ -160,7 +130,7 @@ json& ContentOverrides::findComponent(const Found& object, const Override& o, st
         }
     }
     throw OverrideError("--set " + o.text + ": \"" + o.objectPath + "\" has no " + o.component +
-                        " component" + nearest(o.component, types));
+                        " component" + NearestNames::to(o.component, types));
 }
 
 json& ContentOverrides::findField(json& component, const Override& o, std::string& place) const {
@@ -184,7 +154,7 @@ json& ContentOverrides::findField(json& component, const Override& o, std::strin
                     for (auto inner = it.value().begin(); inner != it.value().end(); ++inner)
                         names.push_back(inner.key());
             throw OverrideError("--set " + o.text + ": " + o.component + " has no field \"" +
-                                segments.front() + "\"" + nearest(segments.front(), names));
+                                segments.front() + "\"" + NearestNames::to(segments.front(), names));
         }
     }
     json* at = &component;
@@ -206,7 +176,7 @@ json& ContentOverrides::findField(json& component, const Override& o, std::strin
             std::vector<std::string> keys;
             for (auto it = at->begin(); it != at->end(); ++it)
                 keys.push_back(it.key());
-            throw OverrideError("--set " + o.text + ": no \"" + s + "\" here" + nearest(s, keys));
+            throw OverrideError("--set " + o.text + ": no \"" + s + "\" here" + NearestNames::to(s, keys));
         }
         at = &(*at)[s];
         place += "." + s;

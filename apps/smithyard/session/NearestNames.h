@@ -10,6 +10,7 @@ class NearestNames {
 public:
     // ", nearest: a, b, c", or empty when there are no names.
     static std::string to(const std::string& asked, std::vector<std::string> names, size_t most = 3);
+    // Edits from one name to the other, letters compared without case.
     static size_t editDistance(const std::string& a, const std::string& b);
 };
 

@@ -10,6 +10,7 @@
 #include "game/economy/BankManager.h"
 #include "tests/support/ShotImage.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -59,14 +60,11 @@ public:
     }
 };
 
-class DevOverlayWindowTest : public ::testing::Test {
+class DevOverlayWindowTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!(display && *display) && !std::getenv("SDL_VIDEODRIVER")) {
-            if (std::getenv("SMITHYARD_DISPLAY_REQUIRED")) FAIL() << "the virtual display did not start";
-            GTEST_SKIP() << "no display: these tests need X (xvfb-run) or SDL_VIDEODRIVER=offscreen";
-        }
+        WindowTest::SetUp();
+        if (!hasDisplay()) return;
         setenv("SDL_AUDIODRIVER", "dummy", 1); // the sound is heard elsewhere; no warning about a device
     }
 
