@@ -29,11 +29,10 @@ CLUSTER_PACKAGES := slurm-wlm munge parallel openssh-server openssh-client rsync
 
 .PHONY: all deps configure build test run play bench fuzz format format-check clean release install deb install-test cluster-test
 
-all: build
-
-deps:
+# Installs the Debian packages named in $(1) that are missing (as root), or names them and stops.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -45,6 +44,12 @@ deps:
 	    echo "Install them with: sudo apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
+endef
+
+all: build
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) >/dev/null
@@ -66,14 +71,7 @@ play: configure
 # The README's Slurm and GNU parallel recipes, run as written on a one-node Slurm and ssh hosts on 127.0.0.1
 # (as root: it starts munge, slurmctld, two slurmd and sshd of its own on free ports, and stops them).
 cluster-test: configure
-	@missing=""; \
-	for p in $(CLUSTER_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
-	fi
+	$(call install_missing,$(CLUSTER_PACKAGES))
 	@cmake --build $(BUILD) -j $(JOBS) --target smithyard
 	@tests/cluster/run.sh $(BUILD)
 

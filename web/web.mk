@@ -15,23 +15,6 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: web web-deps web-serve web-test web-figures
 
-# Installs the Debian packages named in $(1) that are missing (as root), or names them and stops.
-define install_missing
-	@missing=""; \
-	for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = "0" ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
-	  else \
-	    echo "Missing Debian packages:$$missing"; \
-	    echo "Install them with: sudo apt-get install$$missing"; exit 1; \
-	  fi; \
-	fi
-endef
-
 web-deps:
 	$(call install_missing,$(WEB_PACKAGES))
 

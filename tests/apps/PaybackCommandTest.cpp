@@ -22,16 +22,22 @@ using namespace smithyard;
 
 namespace {
 
-TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
-    const testing_support::TempFolder temp("payback-test");
-    const std::filesystem::path& dir = temp.path();
+// A fresh shop of `coins` played for three seconds by nobody onto `save`: a save with nothing bought.
+RunOptions freshShop(const fs::path& save, int coins) {
     RunOptions fresh;
     fresh.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
-    fresh.save = dir / "save.sqlite";
+    fresh.save = save;
     fresh.minutes = 0.05;
     fresh.persona = PersonaKind::None;
     fresh.quiet = true;
-    fresh.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=400")};
+    fresh.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=" + std::to_string(coins))};
+    return fresh;
+}
+
+TEST(PaybackCommandTest, EveryAffordablePurchaseIsPlayedFromACopyOfTheSave) {
+    const testing_support::TempFolder temp("payback-test");
+    const std::filesystem::path& dir = temp.path();
+    const RunOptions fresh = freshShop(dir / "save.sqlite", 400);
     std::ostringstream out, err;
     ASSERT_EQ(RunCommand::run(fresh, out, err), kExitOk) << err.str();
     const std::string before = fileText(fresh.save);
@@ -88,16 +94,9 @@ TEST(PaybackCommandTest, NumbersNoRunCouldPlayAreUsageErrors) {
 // After a crash, the newest saves sit in the log beside the file: payback starts from them, not from the
 // file alone, which may be purchases behind.
 TEST(PaybackCommandTest, TheSaveIsReadWithTheLogBesideIt) {
-    const fs::path dir = fs::temp_directory_path() / ("smithyard-payback-log-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    RunOptions fresh;
-    fresh.scene = fs::path(SMITHYARD_SOURCE_DIR) / "content" / "shop.json";
-    fresh.save = dir / "save.sqlite";
-    fresh.minutes = 0.05;
-    fresh.persona = PersonaKind::None;
-    fresh.quiet = true;
-    fresh.overrides = {Override::parse("Managers/Bank:BankManager.initialCoin=5")};
+    const testing_support::TempFolder temp("payback-log");
+    const fs::path& dir = temp.path();
+    const RunOptions fresh = freshShop(dir / "save.sqlite", 5);
     std::ostringstream out, err;
     ASSERT_EQ(RunCommand::run(fresh, out, err), kExitOk) << err.str();
     // A game killed after a payment: the balance that buys a clerk is in the log alone.
@@ -126,7 +125,6 @@ TEST(PaybackCommandTest, TheSaveIsReadWithTheLogBesideIt) {
     out.str("");
     ASSERT_EQ(PaybackCommand::run(o, out, err), kExitOk) << err.str();
     EXPECT_NE(out.str().find("clerk 1"), std::string::npos) << out.str();
-    fs::remove_all(dir);
 }
 
 } // namespace
